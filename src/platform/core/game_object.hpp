@@ -1,0 +1,113 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/component.hpp"
+#include "platform/core/transform.hpp"
+
+namespace jd {
+
+class Scene;
+
+class GameObject final : public Object {
+public:
+    // Creates an object in the active scene (or under parent, in the parent's scene).
+    static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr);
+    // First active object whose name (or '/'-joined path from a root) matches.
+    static GameObject* Find(std::string_view nameOrPath);
+    static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+    // Content may flag an object so that its becoming shown or hidden is traced ("ui" events).
+    bool traceVisibility = false;
+
+    Transform* transform() const { return transform_; }
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool on);
+    bool CompareTag(std::string_view t) const { return tag == t; }
+    Scene* scene() const { return scene_; }
+    // Slash-joined names from the root ("Canvas/FailPanel/Revive").
+    std::string path() const;
+
+    template <class T, class... A>
+    T* AddComponent(A&&... args) {
+        auto c = std::make_unique<T>(std::forward<A>(args)...);
+        T* raw = c.get();
+        Attach(std::move(c), HookMaskOf<T>());
+        return raw;
+    }
+    // For factories (content): the hook mask comes from the registered type.
+    Component* AddComponentRaw(std::unique_ptr<Component> c, uint8_t hookMask) {
+        Component* raw = c.get();
+        Attach(std::move(c), hookMask);
+        return raw;
+    }
+
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components_)
+            if (!c->destroyed_)
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (!c->destroyed_)
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (auto* t = GetComponent<T>()) return t;
+        for (Transform* ch : transform_->children())
+            if (auto* t = ch->gameObject()->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        for (auto& c : components_)
+            if (!c->destroyed_)
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (Transform* ch : transform_->children()) ch->gameObject()->GetComponentsInChildren<T>(out, includeInactive);
+    }
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const Transform* t = transform_; t; t = t->parent())
+            if (auto* c = t->gameObject()->GetComponent<T>()) return c;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    ~GameObject() override;
+
+private:
+    friend class Engine;
+    friend class Transform;
+    friend class Component;
+    GameObject() = default;
+    void Attach(std::unique_ptr<Component> c, uint8_t hookMask);
+    void UpdateActiveInHierarchy(bool parentActive);
+
+    Transform* transform_ = nullptr;
+    Scene* scene_ = nullptr;
+    std::vector<std::unique_ptr<Component>> components_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool destroyed_ = false;
+    bool pendingDestroy_ = false;
+};
+
+template <class T>
+T* Component::GetComponent() const {
+    return go_ ? go_->GetComponent<T>() : nullptr;
+}
+
+}  // namespace jd

@@ -1,0 +1,192 @@
+#include "platform/core/transform.hpp"
+
+#include <algorithm>
+
+#include "platform/core/engine.hpp"
+#include "platform/core/game_object.hpp"
+
+namespace jd {
+
+void Transform::MarkDirty() {
+    // Iterative: deep hierarchies must not blow the stack.
+    std::vector<Transform*> stack{this};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        t->dirty_ = true;
+        ++t->version_;
+        for (Transform* c : t->children_) stack.push_back(c);
+    }
+}
+
+void Transform::SetLocalPosition(const Vector3& p) {
+    localPos_ = p;
+    MarkDirty();
+}
+void Transform::SetLocalRotation(const Quaternion& q) {
+    localRot_ = glm::normalize(q);
+    MarkDirty();
+}
+void Transform::SetLocalScale(const Vector3& s) {
+    localScale_ = s;
+    MarkDirty();
+}
+
+const Matrix4& Transform::localToWorldMatrix() const {
+    if (dirty_) {
+        Matrix4 local = glm::translate(Matrix4(1.f), localPos_) * glm::mat4_cast(localRot_) *
+                        glm::scale(Matrix4(1.f), localScale_);
+        world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+        dirty_ = false;
+    }
+    return world_;
+}
+
+Vector3 Transform::position() const { return Vector3(localToWorldMatrix()[3]); }
+
+Quaternion Transform::rotation() const {
+    Quaternion q = localRot_;
+    for (const Transform* p = parent_; p; p = p->parent_) q = p->localRot_ * q;
+    return q;
+}
+
+Vector3 Transform::lossyScale() const {
+    Vector3 s = localScale_;
+    for (const Transform* p = parent_; p; p = p->parent_) s *= p->localScale_;
+    return s;
+}
+
+void Transform::SetPosition(const Vector3& p) {
+    SetLocalPosition(parent_ ? Vector3(glm::inverse(parent_->localToWorldMatrix()) * Vector4(p, 1)) : p);
+}
+
+void Transform::SetRotation(const Quaternion& q) {
+    SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+}
+
+void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
+    SetPosition(p);
+    SetRotation(q);
+}
+
+void Transform::Translate(const Vector3& d, bool worldSpace) {
+    SetPosition(position() + (worldSpace ? d : rotation() * d));
+}
+
+void Transform::Rotate(const Vector3& eulerDeg, bool worldSpace) {
+    Quaternion r = math::Euler(eulerDeg);
+    if (worldSpace)
+        SetRotation(r * rotation());
+    else
+        SetLocalRotation(localRot_ * r);
+}
+
+void Transform::LookAt(const Vector3& worldPoint, const Vector3& up) {
+    SetRotation(math::LookRotation(worldPoint - position(), up));
+}
+
+Transform* Transform::root() {
+    Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return t;
+}
+
+void Transform::Detach() {
+    if (!parent_) return;
+    auto& sib = parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    parent_ = nullptr;
+}
+
+bool Transform::IsChildOf(const Transform* other) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == other) return true;
+    return false;
+}
+
+void Transform::SetParent(Transform* p, bool keepWorld) {
+    if (p == parent_) return;
+    if (p && p->IsChildOf(this)) return;  // would make a cycle
+    Vector3 wp = position();
+    Quaternion wr = rotation();
+    Vector3 ws = lossyScale();
+    GameObject* go = gameObject();
+    bool wasRoot = parent_ == nullptr;
+    Detach();
+    if (p) {
+        p->children_.push_back(this);
+        parent_ = p;
+        if (wasRoot && go->scene_) Engine::Get().RemoveRoot(go);
+        // The object joins its new parent's scene.
+        std::vector<Transform*> stack{this};
+        while (!stack.empty()) {
+            Transform* t = stack.back();
+            stack.pop_back();
+            t->gameObject()->scene_ = p->gameObject()->scene_;
+            for (Transform* c : t->children_) stack.push_back(c);
+        }
+    } else if (go->scene_ || Engine::Get().activeScene()) {
+        Scene* s = go->scene_ ? go->scene_ : Engine::Get().activeScene();
+        go->scene_ = s;
+        s->roots_.push_back(go);
+    }
+    if (keepWorld) {
+        if (p) {
+            localPos_ = Vector3(glm::inverse(p->localToWorldMatrix()) * Vector4(wp, 1));
+            localRot_ = glm::normalize(glm::inverse(p->rotation()) * wr);
+            Vector3 ps = p->lossyScale();
+            localScale_ = Vector3(ps.x != 0 ? ws.x / ps.x : 0, ps.y != 0 ? ws.y / ps.y : 0, ps.z != 0 ? ws.z / ps.z : 0);
+        } else {
+            localPos_ = wp;
+            localRot_ = wr;
+            localScale_ = ws;
+        }
+    }
+    MarkDirty();
+    go->UpdateActiveInHierarchy(p ? p->gameObject()->activeInHierarchy() : true);
+}
+
+int Transform::GetSiblingIndex() const {
+    if (!parent_) {
+        if (auto* s = gameObject()->scene()) {
+            auto& r = s->rootObjects();
+            auto it = std::find(r.begin(), r.end(), gameObject());
+            return it == r.end() ? 0 : int(it - r.begin());
+        }
+        return 0;
+    }
+    auto& sib = parent_->children_;
+    return int(std::find(sib.begin(), sib.end(), this) - sib.begin());
+}
+
+void Transform::SetSiblingIndex(int i) {
+    if (!parent_) return;
+    auto& sib = parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    i = std::clamp(i, 0, int(sib.size()));
+    sib.insert(sib.begin() + i, this);
+}
+
+void Transform::SetAsLastSibling() {
+    if (parent_) SetSiblingIndex(int(parent_->children_.size()));
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* cur = this;
+    while (!path.empty() && cur) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (Transform* c : cur->children_)
+            if (c->gameObject()->name == part) {
+                next = c;
+                break;
+            }
+        cur = next;
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+    return const_cast<Transform*>(cur == this ? nullptr : cur);
+}
+
+}  // namespace jd
