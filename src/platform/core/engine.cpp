@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/log.hpp"
+#include "platform/core/trace.hpp"
 
 namespace jd {
 
@@ -183,6 +184,8 @@ void Engine::SetComponentEnabled(Component* c, bool on) {
 }
 
 void Engine::OnActiveChanged(GameObject* go) {
+    if (go->traceVisibility && batchDepth_ == 0)
+        TraceEvent("ui").Field("path", go->path()).Field("shown", go->activeInHierarchy_);
     if (batchDepth_ > 0) {
         // Components of a batch are woken at EndBatch; only those already awake react now.
         bool anyAwake = false;

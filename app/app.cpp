@@ -1,0 +1,222 @@
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <thread>
+
+#include "game/game_registration.hpp"
+#include "options.hpp"
+#include "platform/backend/headless/script.hpp"
+#include "platform/content/resources.hpp"
+#include "platform/content/scene_loader.hpp"
+#include "platform/content/validate.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/random.hpp"
+#include "platform/core/trace.hpp"
+#include "platform/device/reachability.hpp"
+#include "platform/device/system_info.hpp"
+#include "platform/physics/physics.hpp"
+#include "platform/prefs/player_prefs.hpp"
+#include "platform/services/metrics.hpp"
+#include "platform/tween/tween.hpp"
+#include "platform/ui/event_system.hpp"
+#include "platform/ui/input.hpp"
+#include "platform/ui/ui_actions.hpp"
+#include "window_backend.hpp"
+
+namespace fs = std::filesystem;
+
+namespace jd::app {
+
+std::string ResolveDataDir(const std::string& cli) {
+    if (!cli.empty()) return cli;
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return (fs::path(x) / "jellydash").string();
+    if (const char* h = std::getenv("HOME"); h && *h) return (fs::path(h) / ".local/share/jellydash").string();
+    return (fs::current_path() / "jellydash-data").string();
+}
+
+std::string FindAssetsDir(const char* argv0) {
+    std::error_code ec;
+    fs::path exe = fs::weakly_canonical(fs::path("/proc/self/exe").has_filename() ? fs::read_symlink("/proc/self/exe", ec) : fs::path(argv0), ec);
+    for (fs::path p = exe.parent_path(); !p.empty(); p = p.parent_path()) {
+        if (fs::exists(p / "assets/scenes/startup.json", ec)) return (p / "assets").string();
+        if (p == p.root_path()) break;
+    }
+#ifdef JD_SOURCE_DIR
+    return std::string(JD_SOURCE_DIR) + "/assets";
+#else
+    return "assets";
+#endif
+}
+
+namespace {
+
+// What a headless demo tells the person who started it.
+struct RunSummary {
+    std::vector<std::string> scenes;
+    int errors = 0;
+    int warnings = 0;
+    void Print(double seconds, long frames) const {
+        std::cout << "Jelly Dash headless run: " << seconds << " s of game time in " << frames << " frames.\n";
+        std::cout << "  scenes loaded:";
+        for (auto& s : scenes) std::cout << " " << s;
+        std::cout << "\n  log: " << errors << " errors, " << warnings << " warnings\n";
+    }
+};
+
+void InstallScriptVerbs(Script& script) {
+    auto parseFloat = [](const std::string& s, float& out) {
+        char* end = nullptr;
+        out = std::strtof(s.c_str(), &end);
+        return end && *end == '\0' && !s.empty();
+    };
+    script.On("tap", [parseFloat](const ScriptCommand& c, std::string& err) {
+        Vector2 p(Screen::width * 0.5f, Screen::height * 0.5f);
+        if (c.args.size() == 2 && !(parseFloat(c.args[0], p.x) && parseFloat(c.args[1], p.y))) {
+            err = "tap takes no arguments or X Y in screen pixels";
+            return false;
+        }
+        ui::TapAt(p);
+        return true;
+    });
+    script.On("press", [parseFloat](const ScriptCommand& c, std::string& err) {
+        Vector2 p;
+        if (c.args.size() != 2 || !parseFloat(c.args[0], p.x) || !parseFloat(c.args[1], p.y)) {
+            err = "press takes X Y in screen pixels";
+            return false;
+        }
+        ui::PressAt(p);
+        return true;
+    });
+    script.On("drag", [parseFloat](const ScriptCommand& c, std::string& err) {
+        Vector2 p;
+        if (c.args.size() != 2 || !parseFloat(c.args[0], p.x) || !parseFloat(c.args[1], p.y)) {
+            err = "drag takes X Y in screen pixels";
+            return false;
+        }
+        ui::DragTo(p);
+        return true;
+    });
+    script.On("release", [](const ScriptCommand&, std::string&) {
+        ui::ReleaseAt(Input::mousePosition());
+        return true;
+    });
+    script.On("click", [](const ScriptCommand& c, std::string& err) {
+        if (c.args.size() != 1) {
+            err = "click takes one object path";
+            return false;
+        }
+        return ui::ClickByPath(c.args[0]);
+    });
+    script.On("slider", [parseFloat](const ScriptCommand& c, std::string& err) {
+        float v = 0;
+        if (c.args.empty() || c.args.size() > 2 || !parseFloat(c.args[0], v)) {
+            err = "slider takes VALUE [PATH]";
+            return false;
+        }
+        std::string path = c.args.size() == 2 ? c.args[1] : "Canvas/SizeSlider";
+        return ui::SetSliderByPath(path, v);
+    });
+    script.On("timescale", [parseFloat](const ScriptCommand& c, std::string& err) {
+        float v = 0;
+        if (c.args.size() != 1 || !parseFloat(c.args[0], v) || v < 0) {
+            err = "timescale takes one value >= 0";
+            return false;
+        }
+        Time::timeScale = v;
+        return true;
+    });
+    script.On("quit", [](const ScriptCommand&, std::string&) {
+        Application::Quit();
+        return true;
+    });
+}
+
+}  // namespace
+
+int RunGame(const Options& o, const char* argv0) {
+    const bool headless = o.headless || o.demo || !WindowBackend::Available();
+    if (!o.headless && !o.demo && !WindowBackend::Available())
+        std::cout << "No display (or no window backend in this build): running the headless demo instead.\n";
+    const bool demo = headless && !o.headless;
+
+    std::string dataDir = ResolveDataDir(o.data);
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    if (ec) std::cerr << "data folder '" << dataDir << "': " << ec.message() << "\n";
+    Log::SetFile((fs::path(dataDir) / "jellydash.log").string());
+    if (demo) Log::SetConsole(false);
+
+    if (!o.trace.empty() && !Trace::Open(o.trace)) return 1;
+    RunSummary summary;
+    int traceSink = Log::AddSink([&summary](LogLevel l, std::string_view m) {
+        if (l == LogLevel::Error) ++summary.errors;
+        if (l == LogLevel::Warning) ++summary.warnings;
+        if (l == LogLevel::Debug) return;
+        TraceEvent("log").Field("level", Log::LevelName(l)).Field("message", m);
+    });
+
+    uint64_t seed = o.seed ? *o.seed
+                           : (headless ? 1 : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
+    Random::InitState(seed);
+    if (o.deviceMemoryMb) SystemInfo::OverrideMemoryMB(*o.deviceMemoryMb);
+    if (o.offline) Reachability::Force(false);
+    if (o.online) Reachability::Force(true);
+    PlayerPrefs::Open(dataDir);
+    MetricsClient::SetEventsFile((fs::path(dataDir) / "events.jsonl").string());
+
+    int exitCode = 0;
+    {
+        Engine engine;
+        Application::targetFrameRate = -1;
+        PhysicsWorld::Install(engine);
+        TweenManager::Install(engine);
+        Resources::Install(engine);
+        EventSystem::Install(engine);
+        game::RegisterGameStatics(o.level);
+
+        Script script;
+        InstallScriptVerbs(script);
+        if (!o.script.empty() && !script.LoadFile(o.script))
+            for (auto& e : script.errors()) Log::Error(e);
+        script.Install(engine);
+
+        engine.activeSceneChanged.Subscribe([&summary](Scene*, Scene* next) {
+            TraceEvent("scene_loaded").Field("index", next->buildIndex).Field("name", next->name);
+            summary.scenes.push_back(next->name + " (" + std::to_string(next->buildIndex) + ")");
+        });
+        std::string assets = FindAssetsDir(argv0);
+        Content::SetRoot(assets);
+        ContentScenes::Install(engine, {"scenes/startup.json", "scenes/game.json"});
+        if (!engine.LoadSceneNow(o.scene)) exitCode = 1;
+
+        if (headless) {
+            const double dt = 1.0 / o.fps;
+            long frames = o.frames ? *o.frames : long((o.seconds ? *o.seconds : (demo ? 12.0 : 10.0)) * o.fps + 0.5);
+            long f = 0;
+            for (; f < frames && !Application::quitRequested; ++f) engine.Frame(dt);
+            if (demo) summary.Print(Time::time, f);
+        } else {
+            exitCode = WindowBackend::Run(engine, o);
+        }
+    }
+    Log::RemoveSink(traceSink);
+    Trace::Close();
+    PlayerPrefs::Close();
+    return exitCode;
+}
+
+int RunValidate(const std::vector<std::string>& paths, const char* argv0) {
+    Content::SetRoot(FindAssetsDir(argv0));
+    auto errors = content::ValidateFiles(paths);
+    for (auto& e : errors) std::cerr << e.ToString() << "\n";
+    if (errors.empty()) {
+        std::cout << "content is valid\n";
+        return 0;
+    }
+    std::cerr << errors.size() << (errors.size() == 1 ? " error\n" : " errors\n");
+    return 1;
+}
+
+}  // namespace jd::app

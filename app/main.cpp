@@ -1,0 +1,56 @@
+// jellydash: the game, its headless runner and the content validator.
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+#include "options.hpp"
+
+int main(int argc, char** argv) {
+    using namespace jd::app;
+    Options o;
+    CLI::App cli{"Jelly Dash: a jelly blob runs by itself; you only choose its size."};
+    cli.set_help_flag("-h,--help", "Show this help and exit");
+    cli.add_flag("--headless", o.headless, "Run without a window: fixed frame time, input from --script");
+    cli.add_flag("--demo", o.demo, "A short headless demo that says what happened (used when there is no display)");
+    auto* secs = cli.add_option("--seconds", o.seconds, "Stop after this many seconds of game time")->check(CLI::PositiveNumber);
+    cli.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::PositiveNumber)->excludes(secs);
+    cli.add_option("--fps", o.fps, "Frames per second of a headless run")->check(CLI::Range(1.0, 1000.0));
+    cli.add_option("--script", o.script, "Timed inputs: lines like 'at 1.5 tap', 'at 2 slider 0.8', 'at 9 click PATH'")
+        ->check(CLI::ExistingFile);
+    cli.add_option("--trace", o.trace, "Write the JSON-lines trace of everything observable to FILE");
+    cli.add_option("--data", o.data, "Data folder (preferences, events.jsonl, log)");
+    cli.add_option("--seed", o.seed, "Seed of the one random generator (same seed, script and data: same trace)");
+    cli.add_option("--scene", o.scene, "Build index of the first scene (0 start-up, 1 game)")->check(CLI::Range(0, 1));
+    cli.add_option("--level", o.level, "Force normal catalogue row N (1-based)")->check(CLI::PositiveNumber);
+    cli.add_option("--device-memory-mb", o.deviceMemoryMb, "Pretend the device has N MB of memory")
+        ->check(CLI::Range(64, 1 << 20));
+    auto* off = cli.add_flag("--offline", o.offline, "Force the network to be unreachable");
+    cli.add_flag("--online", o.online, "Force the network to be reachable")->excludes(off);
+    cli.add_flag("--autoplay", o.autoplay, "Let a bot size the blob for what is ahead");
+    std::vector<std::string> shots;
+    cli.add_option("--screenshot-at", shots, "SECONDS:FILE.png, repeatable: write what the window shows");
+    cli.add_option("--quit-after", o.quitAfter, "Quit after this many seconds of real time")->check(CLI::PositiveNumber);
+
+    std::vector<std::string> paths;
+    auto* validate = cli.add_subcommand("validate", "Check scenes and templates; list every error; exit 1 on any");
+    validate->add_option("paths", paths, "Files or folders of JSON content")->required();
+
+    try {
+        cli.parse(argc, argv);
+        for (auto& s : shots) {
+            auto colon = s.find(':');
+            if (colon == std::string::npos || colon == 0 || colon + 1 == s.size())
+                throw CLI::ValidationError("--screenshot-at", "expected SECONDS:FILE.png, got '" + s + "'");
+            double at = std::stod(s.substr(0, colon));
+            if (at < 0) throw CLI::ValidationError("--screenshot-at", "the time must not be negative");
+            o.screenshots.push_back({at, s.substr(colon + 1)});
+        }
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e);
+    } catch (const std::exception& e) {
+        std::cerr << "--screenshot-at: " << e.what() << "\n";
+        return 2;
+    }
+    if (*validate) return RunValidate(paths, argv[0]);
+    return RunGame(o, argv[0]);
+}

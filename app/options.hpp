@@ -1,0 +1,42 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace jd::app {
+
+struct Screenshot {
+    double at;
+    std::string file;
+};
+
+struct Options {
+    bool headless = false;
+    bool demo = false;
+    std::optional<double> seconds;
+    std::optional<long> frames;
+    double fps = 60.0;
+    std::string script;
+    std::string trace;
+    std::string data;
+    std::optional<unsigned long long> seed;
+    int scene = 0;
+    std::optional<int> level;
+    std::optional<int> deviceMemoryMb;
+    bool offline = false;
+    bool online = false;
+    std::vector<Screenshot> screenshots;
+    std::optional<double> quitAfter;
+    bool autoplay = false;
+};
+
+// Where the preference store, events.jsonl and logs live: --data, $XDG_DATA_HOME/jellydash,
+// ~/.local/share/jellydash.
+std::string ResolveDataDir(const std::string& fromCommandLine);
+// The assets folder: next to the executable when installed, else the source tree's.
+std::string FindAssetsDir(const char* argv0);
+
+int RunGame(const Options& o, const char* argv0);
+int RunValidate(const std::vector<std::string>& paths, const char* argv0);
+
+}  // namespace jd::app

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace jd {
+
+// Switches and stored flags of the ad layer.
+struct AdConstants {
+    // Logs of the ad layer: stored "UseLogs" equal to 1, or always in the authoring environment.
+    static bool UseLogs();
+    // Shows "Logs Enabled", stores 1 under "UseLogs" and flushes the store.
+    static void EnableLogs();
+};
+
+}  // namespace jd

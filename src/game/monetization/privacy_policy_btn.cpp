@@ -1,0 +1,13 @@
+#include "game/monetization/privacy_policy_btn.hpp"
+
+#include "game/monetization/ads_manager.hpp"
+
+namespace jd {
+
+JD_REGISTER_COMPONENT(PrivacyPolicyBtn) { t.Method("VisitWebsite", &PrivacyPolicyBtn::VisitWebsite); }
+
+void PrivacyPolicyBtn::VisitWebsite() {
+    if (AdsManager* ads = AdsManager::Instance.get()) ads->VisitPrivacyPolicy();
+}
+
+}  // namespace jd

@@ -1,0 +1,13 @@
+#pragma once
+#include "platform/content/registry.hpp"
+#include "platform/core/component.hpp"
+
+namespace jd {
+
+class PrivacyPolicyBtn : public Component {
+public:
+    JD_COMPONENT(PrivacyPolicyBtn)
+    void VisitWebsite();
+};
+
+}  // namespace jd

@@ -1,0 +1,25 @@
+#pragma once
+#include "platform/content/registry.hpp"
+#include "platform/core/component.hpp"
+#include "platform/ui/image.hpp"
+
+namespace jd {
+
+// The start-up screen: fills the loading bar over 5 s of game time, then fades into the game scene.
+class Splash : public Component {
+public:
+    JD_COMPONENT(Splash)
+
+    Ref<Image> FillBar;
+
+    void Start() override;
+    void Accept();
+    void PrivacyPolicy();
+
+private:
+    void Begin();
+    Routine Loading();
+    RoutineId loading_ = 0;
+};
+
+}  // namespace jd

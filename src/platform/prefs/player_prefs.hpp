@@ -1,0 +1,49 @@
+#pragma once
+// The preference store: string keys mapped to 32-bit ints, 32-bit floats or strings, kept in
+// <dataDir>/prefs.sqlite3.
+//
+// - Every setter is its own committed transaction: once it returns, the value survives the process being
+//   killed (WAL journal, synchronous=NORMAL). Save() also makes it survive a power cut (checkpoint + fsync).
+// - Reads come from an in-memory copy that is loaded from the file at Open and written through by every
+//   setter, so the file stays the truth and reads cost a hash lookup.
+// - Each key holds one type. A getter of another type than the stored one returns its default (GetInt on
+//   a string key gives the default); a setter of another type replaces the value and its type.
+// - Before Open (and after Close) the store lives in memory: reads see what was written in memory, writes
+//   are kept and applied to the file at the next Open (a warning is logged once per such period).
+// - A damaged file is moved aside as prefs.sqlite3.damaged-YYYYMMDD-HHMMSS (with its -wal/-shm) and a fresh
+//   store is made, with one error line. If no store can be made at all, the game runs from memory.
+// - Safe to call from any thread (one mutex); the game uses it from the main thread.
+#include <string>
+#include <string_view>
+
+namespace jd {
+
+class PlayerPrefs {
+public:
+    static int GetInt(std::string_view key, int defaultValue = 0);
+    static void SetInt(std::string_view key, int value);
+    static float GetFloat(std::string_view key, float defaultValue = 0.f);
+    // NaN cannot be stored: it is refused with an error and the old value stays.
+    static void SetFloat(std::string_view key, float value);
+    static std::string GetString(std::string_view key, std::string_view defaultValue = {});
+    static void SetString(std::string_view key, std::string_view value);
+    static bool HasKey(std::string_view key);
+    static void DeleteKey(std::string_view key);
+    static void DeleteAll();
+    // Values are already safe from a crash when their setter returns; Save checkpoints the journal into
+    // the database file with fsync so they also survive losing power.
+    static void Save();
+
+    // Opens (or creates) <dataDir>/prefs.sqlite3, creating folders as needed. Returns true when a file
+    // backs the store; false when it runs from memory (the reason has been logged). Opening again closes
+    // the previous file first.
+    static bool Open(const std::string& dataDir);
+    static void Close();
+    static bool IsOpen();
+    // The file behind the store ("" when in memory).
+    static std::string Path();
+
+    static constexpr const char* kFileName = "prefs.sqlite3";
+};
+
+}  // namespace jd
