@@ -4,7 +4,6 @@
 #include <iostream>
 #include <thread>
 
-#include "game/game_registration.hpp"
 #include "options.hpp"
 #include "platform/backend/headless/script.hpp"
 #include "platform/content/resources.hpp"
@@ -16,7 +15,7 @@
 #include "platform/core/trace.hpp"
 #include "platform/device/reachability.hpp"
 #include "platform/device/system_info.hpp"
-#include "platform/physics/physics.hpp"
+#include "platform/physics/physics_world.hpp"
 #include "platform/prefs/player_prefs.hpp"
 #include "platform/services/metrics.hpp"
 #include "platform/tween/tween.hpp"
@@ -38,7 +37,8 @@ std::string ResolveDataDir(const std::string& cli) {
 
 std::string FindAssetsDir(const char* argv0) {
     std::error_code ec;
-    fs::path exe = fs::weakly_canonical(fs::path("/proc/self/exe").has_filename() ? fs::read_symlink("/proc/self/exe", ec) : fs::path(argv0), ec);
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) exe = fs::absolute(argv0, ec);
     for (fs::path p = exe.parent_path(); !p.empty(); p = p.parent_path()) {
         if (fs::exists(p / "assets/scenes/startup.json", ec)) return (p / "assets").string();
         if (p == p.root_path()) break;
@@ -172,9 +172,7 @@ int RunGame(const Options& o, const char* argv0) {
         Application::targetFrameRate = -1;
         PhysicsWorld::Install(engine);
         TweenManager::Install(engine);
-        Resources::Install(engine);
         EventSystem::Install(engine);
-        game::RegisterGameStatics(o.level);
 
         Script script;
         InstallScriptVerbs(script);

@@ -21,8 +21,8 @@ struct Recorder : Component {
 };
 
 struct FrameOrder : ::testing::Test {
+    std::vector<std::string> log;  // outlives the world: teardown hooks still write to it
     test::TestWorld w;
-    std::vector<std::string> log;
     void SetUp() override { g_log = &log; }
 };
 }  // namespace

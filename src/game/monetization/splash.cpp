@@ -28,7 +28,7 @@ Routine Splash::Loading() {
     float t = 0.f;
     while (t < 1.f) {
         t += Time::deltaTime / kLoadingSeconds;
-        if (Image* bar = FillBar.get()) bar->fillAmount = std::min(t, 1.f);
+        if (Image* bar = FillBar.get()) bar->SetFillAmount(std::min(t, 1.f));
         co_await NextFrame{};
     }
     if (SceneFader* fader = SceneFader::Instance.get())

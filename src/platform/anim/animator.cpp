@@ -69,7 +69,7 @@ void Animator::SetTrigger(int id) {
         Log::Warning(Str("Animator '", go ? go->path() : std::string("?"), "': no trigger with id ", id));
         return;
     }
-    TraceEvent("anim").Field("path", go ? go->path() : std::string()).Field("trigger", *name);
+    if (Trace::Enabled()) TraceEvent("anim").Field("path", go ? go->path() : std::string()).Field("trigger", *name);
     if (isActiveAndEnabled())
         Take(id);
     else

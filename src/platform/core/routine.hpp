@@ -146,7 +146,9 @@ struct RealSeconds {
     void await_resume() const noexcept {}
 };
 
+// Until and Await have constructors on purpose: GCC 12 destroys an aggregate awaiter temporary twice.
 struct Until {
+    explicit Until(std::function<bool()> p) : pred(std::move(p)) {}
     std::function<bool()> pred;
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> h) const;
@@ -154,6 +156,7 @@ struct Until {
 };
 
 struct Await {
+    explicit Await(std::shared_ptr<AsyncOperation> o) : op(std::move(o)) {}
     std::shared_ptr<AsyncOperation> op;
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> h) const;

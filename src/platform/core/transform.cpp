@@ -8,8 +8,11 @@
 namespace jd {
 
 void Transform::MarkDirty() {
+    dirty_ = true;
+    ++version_;
+    if (children_.empty()) return;  // the common case: no allocation
     // Iterative: deep hierarchies must not blow the stack.
-    std::vector<Transform*> stack{this};
+    std::vector<Transform*> stack(children_.begin(), children_.end());
     while (!stack.empty()) {
         Transform* t = stack.back();
         stack.pop_back();

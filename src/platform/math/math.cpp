@@ -1,5 +1,22 @@
 #include "platform/math/math.hpp"
 
+namespace jd {
+
+Bounds Bounds::Transformed(const Matrix4& m) const {
+    Vector3 lo(1e30f), hi(-1e30f);
+    for (int i = 0; i < 8; ++i) {
+        Vector3 corner = center + Vector3(i & 1 ? extents.x : -extents.x, i & 2 ? extents.y : -extents.y,
+                                          i & 4 ? extents.z : -extents.z);
+        Vector3 w = Vector3(m * Vector4(corner, 1.f));
+        lo = glm::min(lo, w);
+        hi = glm::max(hi, w);
+    }
+    return FromMinMax(lo, hi);
+}
+
+
+}  // namespace jd
+
 namespace jd::math {
 
 static float Wrap360(float d) {

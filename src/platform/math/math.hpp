@@ -25,6 +25,32 @@ struct Color {
     static constexpr Color Clear() { return {0, 0, 0, 0}; }
 };
 
+// Axis-aligned box.
+struct Bounds {
+    Vector3 center{0.f};
+    Vector3 extents{0.f};  // half the size
+    Vector3 size() const { return extents * 2.f; }
+    Vector3 min() const { return center - extents; }
+    Vector3 max() const { return center + extents; }
+    static Bounds FromMinMax(const Vector3& lo, const Vector3& hi) { return {(lo + hi) * 0.5f, (hi - lo) * 0.5f}; }
+    bool Contains(const Vector3& p) const {
+        Vector3 d = glm::abs(p - center);
+        return d.x <= extents.x && d.y <= extents.y && d.z <= extents.z;
+    }
+    bool Intersects(const Bounds& o) const {
+        Vector3 d = glm::abs(o.center - center);
+        Vector3 e = extents + o.extents;
+        return d.x <= e.x && d.y <= e.y && d.z <= e.z;
+    }
+    void Encapsulate(const Bounds& o) {
+        Vector3 lo = glm::min(min(), o.min()), hi = glm::max(max(), o.max());
+        center = (lo + hi) * 0.5f;
+        extents = (hi - lo) * 0.5f;
+    }
+    // The box around this one after `m` (all eight corners).
+    Bounds Transformed(const Matrix4& m) const;
+};
+
 namespace math {
 constexpr float Deg2Rad = 0.017453292519943295f;
 constexpr float Rad2Deg = 57.29577951308232f;

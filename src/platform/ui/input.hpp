@@ -125,7 +125,6 @@ private:
     static void Apply(const Raw& r);
     static Touch* FindTouch(int id);
     static bool Ignored(int id);
-    static void MirrorMouse();
 
     static inline std::vector<Touch> touches_;
     static inline std::vector<Raw> queue_;

@@ -1,0 +1,1047 @@
+#include "platform/physics/physics_world.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <typeinfo>
+
+#include "platform/core/log.hpp"
+#include "platform/physics/world_impl.hpp"
+
+namespace jd {
+namespace physics_detail {
+
+namespace {
+
+
+uint64_t PairKey(uint32_t a, uint32_t b) {
+    if (a > b) std::swap(a, b);
+    return (uint64_t(a) << 32) | b;
+}
+
+bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+Vector3 WorldCenter(const Collider* c) {
+    Transform* t = c->transform();
+    return t->position() + t->rotation() * (c->center * t->lossyScale());
+}
+
+}  // namespace
+
+// ---- pair table ----
+
+void PairTable::Clear(size_t expected) {
+    size_t want = 16;
+    while (want < expected * 2) want <<= 1;
+    if (keys_.size() < want) {
+        keys_.assign(want, 0);
+        values_.assign(want, 0);
+    } else if (count_ > 0) {
+        std::fill(keys_.begin(), keys_.end(), 0);
+    }
+    mask_ = keys_.size() - 1;
+    count_ = 0;
+}
+
+size_t PairTable::Slot(uint64_t key) const {
+    // Both halves of the key must spread: many pairs share one collider.
+    key ^= key >> 31;
+    key *= 0x7fb5d329728ea185ull;
+    key ^= key >> 27;
+    key *= 0x81dadef4bc2dd44dull;
+    key ^= key >> 33;
+    return size_t(key) & mask_;
+}
+
+uint32_t PairTable::Find(uint64_t key) const {
+    if (keys_.empty()) return kNone;
+    size_t i = Slot(key);
+    while (keys_[i] != 0) {
+        if (keys_[i] == key) return values_[i];
+        i = (i + 1) & mask_;
+    }
+    return kNone;
+}
+
+void PairTable::Insert(uint64_t key, uint32_t index) {
+    if ((count_ + 1) * 2 > keys_.size()) {
+        // Grow and re-insert what is there.
+        std::vector<uint64_t> k = std::move(keys_);
+        std::vector<uint32_t> v = std::move(values_);
+        keys_.assign(std::max<size_t>(k.size() * 2, 16), 0);
+        values_.assign(keys_.size(), 0);
+        mask_ = keys_.size() - 1;
+        count_ = 0;
+        for (size_t i = 0; i < k.size(); ++i)
+            if (k[i]) Insert(k[i], v[i]);
+    }
+    size_t i = Slot(key);
+    while (keys_[i] != 0 && keys_[i] != key) i = (i + 1) & mask_;
+    if (keys_[i] == 0) ++count_;
+    keys_[i] = key;
+    values_[i] = index;
+}
+
+// ---- Bullet hooks: our pairing rules decide what Bullet looks at and what it resolves ----
+
+class BroadphaseFilter : public btOverlapFilterCallback {
+public:
+    explicit BroadphaseFilter(const WorldImpl& w) : w_(w) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        const Entry* a = WorldImpl::EntryOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
+        const Entry* b = WorldImpl::EntryOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+        if (!a || !b)
+            return (p0->m_collisionFilterGroup & p1->m_collisionFilterMask) &&
+                   (p1->m_collisionFilterGroup & p0->m_collisionFilterMask);
+        return w_.Pairable(a, b);
+    }
+
+private:
+    const WorldImpl& w_;
+};
+
+class Dispatcher : public btCollisionDispatcher {
+public:
+    Dispatcher(btCollisionConfiguration* c, const WorldImpl& w) : btCollisionDispatcher(c), w_(w) {}
+    bool needsCollision(const btCollisionObject* o0, const btCollisionObject* o1) override {
+        const Entry* a = WorldImpl::EntryOf(o0);
+        const Entry* b = WorldImpl::EntryOf(o1);
+        if (!a || !b) return btCollisionDispatcher::needsCollision(o0, o1);
+        // Both at rest: keep last step's contacts as they are.
+        return (w_.Active(a) || w_.Active(b)) && w_.Allowed(a, b);
+    }
+    bool needsResponse(const btCollisionObject* o0, const btCollisionObject* o1) override {
+        if (!btCollisionDispatcher::needsResponse(o0, o1)) return false;
+        const Entry* a = WorldImpl::EntryOf(o0);
+        const Entry* b = WorldImpl::EntryOf(o1);
+        return !a || !b || w_.Allowed(a, b);
+    }
+
+private:
+    const WorldImpl& w_;
+};
+
+// ---- world ----
+
+WorldImpl::WorldImpl(Engine& e) : engine(e) {
+    config = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher = std::make_unique<Dispatcher>(config.get(), *this);
+    broadphase = std::make_unique<btDbvtBroadphase>();
+    filter = std::make_unique<BroadphaseFilter>(*this);
+    broadphase->getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
+    solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+    world->setGravity(Bt(gravity));
+    // Static objects keep their boxes until we move them; only moving bodies are refreshed each step.
+    world->setForceUpdateAllAabbs(false);
+}
+
+WorldImpl::~WorldImpl() {
+    // The engine destroys its objects before its systems (which own us), so normally nothing is left.
+    // Whatever is left forgets this world rather than pointing into it.
+    for (auto& b : bodies) {
+        RemoveFromWorld(b->entry.get());
+        b->rb->world_ = nullptr;
+        b->rb->rec_ = nullptr;
+    }
+    for (auto& c : colliders) {
+        if (c->entry && c->entry->kind != EntryKind::Body) RemoveFromWorld(c->entry);
+        c->collider->world_ = nullptr;
+        c->collider->rec_ = nullptr;
+    }
+    for (auto& c : colliders)
+        if (c->entry && c->entry->kind != EntryKind::Body) delete c->entry;
+    colliders.clear();
+    bodies.clear();
+    world.reset();
+}
+
+void WorldImpl::AddToWorld(Entry* e) {
+    if (e->inWorld) return;
+    const int group = btBroadphaseProxy::DefaultFilter, mask = btBroadphaseProxy::AllFilter;
+    if (e->kind == EntryKind::Body)
+        world->addRigidBody(static_cast<btRigidBody*>(e->object.get()), group, mask);
+    else
+        world->addCollisionObject(e->object.get(), group, mask);
+    e->inWorld = true;
+}
+
+void WorldImpl::RemoveFromWorld(Entry* e) {
+    if (!e || !e->inWorld) return;
+    world->removeCollisionObject(e->object.get());
+    e->inWorld = false;
+}
+
+// ---- rules ----
+
+bool WorldImpl::Pairable(const Entry* a, const Entry* b) const {
+    if (a->shapeless || b->shapeless) return false;
+    if (!a->body && !b->body) return false;  // static against static never touch
+    return a->body != b->body;                // nor does a body with its own riders
+}
+
+int WorldImpl::LayerOf(const Entry* e) const {
+    return e->layerObject->layer;
+}
+
+bool WorldImpl::LayersIgnored(int a, int b) const {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+    return (ignoreMatrix[a] >> b) & 1u;
+}
+
+bool WorldImpl::Allowed(const Entry* a, const Entry* b) const {
+    if (!Pairable(a, b)) return false;
+    if (LayersIgnored(LayerOf(a), LayerOf(b))) return false;
+    if (a->trigger || b->trigger) return true;
+    // Solid contacts need something that the solver moves.
+    return (a->body && !a->body->kinematic) || (b->body && !b->body->kinematic);
+}
+
+bool WorldImpl::Active(const Entry* e) const {
+    if (e->body) return e->body->body->isActive();
+    return e->movedStep == stepIndex;
+}
+
+ColliderRec* WorldImpl::ColliderAt(const Entry* e, int childIndex) const {
+    if (e->kind != EntryKind::Body) return e->collider;
+    if (e->shapeRecs.empty()) return nullptr;
+    size_t i = (childIndex >= 0 && size_t(childIndex) < e->shapeRecs.size()) ? size_t(childIndex) : 0;
+    return e->shapeRecs[i];  // null once it left the body, until the next rebuild
+}
+
+BodyRec* WorldImpl::OwnerOf(const Collider* c) const {
+    for (const Transform* t = c->transform(); t; t = t->parent()) {
+        if (Rigidbody* rb = t->gameObject()->GetComponent<Rigidbody>())
+            return (rb->world_ == this) ? rb->rec_ : nullptr;
+    }
+    return nullptr;
+}
+
+// ---- registration ----
+
+void WorldImpl::AddCollider(Collider* c) {
+    auto rec = std::make_unique<ColliderRec>();
+    rec->collider = c;
+    rec->serial = ++nextSerial;
+    rec->index = colliders.size();
+    c->world_ = this;
+    c->rec_ = rec.get();
+    colliders.push_back(std::move(rec));
+}
+
+void WorldImpl::RemoveCollider(Collider* c) {
+    ColliderRec* rec = c->rec_;
+    if (!rec) return;
+    Detach(rec);
+    size_t i = rec->index;
+    if (i + 1 != colliders.size()) {
+        std::swap(colliders[i], colliders.back());
+        colliders[i]->index = i;
+    }
+    colliders.pop_back();
+    c->world_ = nullptr;
+    c->rec_ = nullptr;
+}
+
+void WorldImpl::AddBody(Rigidbody* rb) {
+    auto b = std::make_unique<BodyRec>();
+    b->rb = rb;
+    b->index = bodies.size();
+    b->entry = std::make_unique<Entry>();
+    b->entry->kind = EntryKind::Body;
+    b->entry->body = b.get();
+    b->entry->layerObject = rb->gameObject();
+    b->entry->shapeless = true;
+    b->entry->shape = std::make_unique<btSphereShape>(0.01f);
+    btRigidBody::btRigidBodyConstructionInfo info(1.f, nullptr, b->entry->shape.get(), btVector3(1, 1, 1));
+    auto* body = new btRigidBody(info);
+    b->entry->object.reset(body);
+    body->setUserPointer(b->entry.get());
+    body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    Transform* t = rb->transform();
+    btTransform xf(Bt(t->rotation()), Bt(t->position()));
+    body->setWorldTransform(xf);
+    body->setInterpolationWorldTransform(xf);
+    body->setLinearVelocity(Bt(rb->velocity_));
+    body->setAngularVelocity(Bt(rb->angularVelocity_));
+    b->body = body;
+    rb->world_ = this;
+    rb->rec_ = b.get();
+    // Colliders below now belong to this body (unless a nearer one claims them).
+    std::vector<Collider*> below;
+    rb->gameObject()->GetComponentsInChildren<Collider>(below, true);
+    for (Collider* c : below)
+        if (c->rec_ && c->world_ == this) c->rec_->dirty = true;
+    bodies.push_back(std::move(b));
+}
+
+void WorldImpl::RemoveBody(Rigidbody* rb) {
+    BodyRec* b = rb->rec_;
+    if (!b) return;
+    rb->velocity_ = Jd(b->body->getLinearVelocity());
+    rb->angularVelocity_ = Jd(b->body->getAngularVelocity());
+    auto riders = b->solids;
+    riders.insert(riders.end(), b->triggers.begin(), b->triggers.end());
+    for (ColliderRec* c : riders) {
+        Detach(c);
+        c->dirty = true;
+    }
+    RemoveFromWorld(b->entry.get());
+    size_t i = b->index;
+    if (i + 1 != bodies.size()) {
+        std::swap(bodies[i], bodies.back());
+        bodies[i]->index = i;
+    }
+    bodies.pop_back();  // frees b
+    rb->world_ = nullptr;
+    rb->rec_ = nullptr;
+}
+
+// ---- placement of colliders ----
+
+void WorldImpl::Detach(ColliderRec* rec) {
+    Entry* e = rec->entry;
+    if (!e) return;
+    if (e->kind == EntryKind::Body) {
+        auto& s = e->body->solids;
+        s.erase(std::remove(s.begin(), s.end(), rec), s.end());
+        std::replace(e->shapeRecs.begin(), e->shapeRecs.end(), rec, static_cast<ColliderRec*>(nullptr));
+        e->body->shapeDirty = true;
+    } else {
+        if (e->kind == EntryKind::AttachedTrigger) {
+            auto& t = e->body->triggers;
+            t.erase(std::remove(t.begin(), t.end(), rec), t.end());
+        }
+        RemoveFromWorld(e);
+        delete e;
+    }
+    rec->entry = nullptr;
+    rec->owner = nullptr;
+}
+
+void WorldImpl::Place(ColliderRec* rec, BodyRec* owner, bool trigger) {
+    rec->owner = owner;
+    rec->placedTrigger = trigger;
+    if (owner && !trigger) {
+        owner->solids.push_back(rec);
+        rec->entry = owner->entry.get();
+        owner->shapeDirty = true;
+        return;
+    }
+    auto* e = new Entry();
+    e->kind = owner ? EntryKind::AttachedTrigger : EntryKind::Static;
+    e->body = owner;
+    e->collider = rec;
+    e->layerObject = rec->collider->gameObject();
+    e->trigger = trigger;
+    rec->entry = e;
+    if (owner) owner->triggers.push_back(rec);
+    Transform* t = rec->collider->transform();
+    rec->scale = t->lossyScale();
+    e->shape = MakeShape(rec, rec->scale);
+    e->object = std::make_unique<btCollisionObject>();
+    e->object->setCollisionShape(e->shape.get());
+    e->object->setUserPointer(e);
+    int flags = e->object->getCollisionFlags();
+    flags |= owner ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    e->object->setCollisionFlags(flags);
+    // Not simulated: we refresh its box ourselves when it moves.
+    e->object->forceActivationState(ISLAND_SLEEPING);
+    SetEntryPose(e, rec);
+    AddToWorld(e);
+    world->updateSingleAabb(e->object.get());
+}
+
+void WorldImpl::SetEntryPose(Entry* e, const ColliderRec* rec) {
+    Transform* t = rec->collider->transform();
+    btTransform xf(Bt(t->rotation()), Bt(WorldCenter(rec->collider)));
+    e->object->setWorldTransform(xf);
+    e->object->setInterpolationWorldTransform(xf);
+    e->movedStep = inStep ? stepIndex : stepIndex + 1;  // a query between steps syncs for the next one
+    if (e->inWorld) world->updateSingleAabb(e->object.get());
+}
+
+std::unique_ptr<btCollisionShape> WorldImpl::MakeShape(ColliderRec* rec, const Vector3& lossyScale) {
+    ColliderShape s = rec->shape;
+    Vector3 sc = glm::abs(lossyScale);
+    bool bad = !Finite(sc) || !Finite(s.size) || !std::isfinite(s.radius) || !std::isfinite(s.height) ||
+               s.direction < 0 || s.direction > 2;
+    if (bad) {
+        if (!rec->reportedBadShape)
+            Log::Error(Str("physics: ", rec->collider->TypeName(), " on '", rec->collider->gameObject()->path(),
+                           "' has an invalid size, radius, height, direction or scale; using a unit shape"));
+        rec->reportedBadShape = true;
+        s = ColliderShape{s.kind};
+        if (!Finite(sc)) sc = Vector3(1.f);
+    }
+    constexpr float kMin = 1e-4f;
+    switch (s.kind) {
+        case ColliderShape::Kind::Box: {
+            Vector3 he = glm::max(glm::abs(s.size) * 0.5f * sc, Vector3(kMin));
+            auto box = std::make_unique<btBoxShape>(Bt(he));
+            // Bullet's rounded margin lies inside the box; keep it small for small boxes.
+            box->setMargin(std::min(0.04f, 0.25f * std::min({he.x, he.y, he.z})));
+            return box;
+        }
+        case ColliderShape::Kind::Sphere:
+            return std::make_unique<btSphereShape>(std::max(std::fabs(s.radius) * std::max({sc.x, sc.y, sc.z}), kMin));
+        case ColliderShape::Kind::Capsule: {
+            int a = s.direction;
+            float across = std::max(sc[(a + 1) % 3], sc[(a + 2) % 3]);
+            float r = std::max(std::fabs(s.radius) * across, kMin);
+            float cyl = std::max(std::fabs(s.height) * sc[a] - 2.f * r, 0.f);
+            if (a == 0) return std::make_unique<btCapsuleShapeX>(r, cyl);
+            if (a == 2) return std::make_unique<btCapsuleShapeZ>(r, cyl);
+            return std::make_unique<btCapsuleShape>(r, cyl);
+        }
+    }
+    return std::make_unique<btSphereShape>(0.5f);
+}
+
+void WorldImpl::SyncCollider(ColliderRec* rec) {
+    Collider* c = rec->collider;
+    Transform* t = c->transform();
+    ColliderShape s = c->shape();
+    bool paramsChanged = !(s == rec->shape) || c->isTrigger != rec->trigger || c->center != rec->center;
+    uint64_t v = t->version();
+    if (!rec->dirty && !paramsChanged && v == rec->version) return;
+    rec->shape = s;
+    rec->trigger = c->isTrigger;
+    rec->center = c->center;
+    rec->version = v;
+    BodyRec* owner = OwnerOf(c);
+    if (rec->dirty || !rec->entry || owner != rec->owner || c->isTrigger != rec->placedTrigger) {
+        rec->dirty = false;
+        Detach(rec);
+        Place(rec, owner, c->isTrigger);
+        return;
+    }
+    Entry* e = rec->entry;
+    if (e->kind == EntryKind::Body) {
+        // Moved, scaled or reshaped inside its body: rebuild the body's shape if anything differs.
+        Transform* bt = e->body->rb->transform();
+        Quaternion inv = glm::inverse(bt->rotation());
+        Vector3 relPos = inv * (WorldCenter(c) - bt->position());
+        Quaternion relRot = inv * t->rotation();
+        Vector3 scale = t->lossyScale();
+        if (paramsChanged || glm::distance(relPos, rec->relPos) > 1e-5f || math::Angle(relRot, rec->relRot) > 1e-3f ||
+            glm::distance(scale, rec->scale) > 1e-6f)
+            e->body->shapeDirty = true;
+        return;
+    }
+    if (e->kind == EntryKind::Static && !e->trigger) WakeBodiesOn(e);
+    Vector3 scale = t->lossyScale();
+    if (paramsChanged || scale != rec->scale) {
+        rec->scale = scale;
+        RemoveFromWorld(e);
+        e->shape = MakeShape(rec, scale);
+        e->object->setCollisionShape(e->shape.get());
+        SetEntryPose(e, rec);
+        AddToWorld(e);
+        world->updateSingleAabb(e->object.get());
+        return;
+    }
+    SetEntryPose(e, rec);
+}
+
+void WorldImpl::WakeBodiesOn(Entry* e) {
+    // Bodies asleep on a static collider that game code moves must notice it has gone.
+    struct Waker : btBroadphaseAabbCallback {
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (o->getActivationState() == ISLAND_SLEEPING && !o->isStaticOrKinematicObject()) o->activate(true);
+            return true;
+        }
+    } waker;
+    btVector3 lo, hi;
+    e->object->getCollisionShape()->getAabb(e->object->getWorldTransform(), lo, hi);
+    btVector3 pad(0.05f, 0.05f, 0.05f);
+    broadphase->aabbTest(lo - pad, hi + pad, waker);
+}
+
+void WorldImpl::ApplyGravity(BodyRec* b) {
+    b->body->setGravity(b->useGravity && !b->kinematic ? Bt(gravity) : btVector3(0, 0, 0));
+}
+
+void WorldImpl::ApplySettings(BodyRec* b) {
+    Rigidbody* rb = b->rb;
+    float mass = rb->mass;
+    if (!(mass > 0.f) || !std::isfinite(mass)) {
+        bool same = b->massReported && (b->reportedMass == mass || (std::isnan(mass) && std::isnan(b->reportedMass)));
+        if (!same)
+            Log::Error(Str("physics: Rigidbody on '", rb->gameObject()->path(), "' has mass ", mass,
+                           "; a mass must be positive, using 1"));
+        b->massReported = true;
+        b->reportedMass = mass;
+        mass = 1.f;
+    } else {
+        b->massReported = false;
+    }
+    if (mass != b->mass || rb->isKinematic != b->kinematic) {
+        b->mass = mass;
+        b->kinematic = rb->isKinematic;
+        b->shapeDirty = true;  // mass properties and the body kind are set while rebuilding
+    }
+    float dt = Time::fixedDeltaTime;
+    if (rb->drag != b->drag || rb->angularDrag != b->angularDrag || dt != b->dampingDt) {
+        b->drag = rb->drag;
+        b->angularDrag = rb->angularDrag;
+        b->dampingDt = dt;
+        // Bullet damps by (1 - d)^dt; choose d so that a step scales velocity by 1 / (1 + drag * dt).
+        auto convert = [dt](float drag) {
+            if (!(drag > 0.f) || !(dt > 0.f)) return 0.f;
+            return std::clamp(1.f - std::pow(1.f + drag * dt, -1.f / dt), 0.f, 1.f);
+        };
+        b->body->setDamping(convert(rb->drag), convert(rb->angularDrag));
+    }
+    if (rb->useGravity != b->useGravity) {
+        b->useGravity = rb->useGravity;
+        ApplyGravity(b);
+    }
+    if (rb->constraints != b->constraints) {
+        b->constraints = rb->constraints;
+        uint32_t k = rb->constraints;
+        b->linearFactor = btVector3(k & RigidbodyConstraints::FreezePositionX ? 0.f : 1.f,
+                                    k & RigidbodyConstraints::FreezePositionY ? 0.f : 1.f,
+                                    k & RigidbodyConstraints::FreezePositionZ ? 0.f : 1.f);
+        b->angularFactor = btVector3(k & RigidbodyConstraints::FreezeRotationX ? 0.f : 1.f,
+                                     k & RigidbodyConstraints::FreezeRotationY ? 0.f : 1.f,
+                                     k & RigidbodyConstraints::FreezeRotationZ ? 0.f : 1.f);
+        b->body->setLinearFactor(b->linearFactor);
+        b->body->setAngularFactor(b->angularFactor);
+        b->body->setLinearVelocity(b->body->getLinearVelocity() * b->linearFactor);
+        b->body->setAngularVelocity(b->body->getAngularVelocity() * b->angularFactor);
+    }
+    if (rb->sleepThreshold != b->sleepThreshold) {
+        b->sleepThreshold = rb->sleepThreshold;
+        float v = rb->sleepThreshold > 0.f ? std::sqrt(2.f * rb->sleepThreshold) : 0.f;
+        b->body->setSleepingThresholds(v, v);
+        if (v == 0.f && !b->kinematic) b->body->activate(true);
+    }
+}
+
+void WorldImpl::RebuildBody(BodyRec* b) {
+    Entry* e = b->entry.get();
+    RemoveFromWorld(e);
+    Transform* bt = b->rb->transform();
+    Quaternion inv = glm::inverse(bt->rotation());
+    std::vector<std::unique_ptr<btCollisionShape>> children;
+    std::vector<btTransform> locals;
+    e->shapeRecs.clear();
+    for (ColliderRec* rec : b->solids) {
+        Transform* t = rec->collider->transform();
+        rec->relPos = inv * (WorldCenter(rec->collider) - bt->position());
+        rec->relRot = inv * t->rotation();
+        rec->scale = t->lossyScale();
+        rec->version = t->version();
+        children.push_back(MakeShape(rec, rec->scale));
+        locals.emplace_back(Bt(rec->relRot), Bt(rec->relPos));
+        e->shapeRecs.push_back(rec);
+    }
+    std::unique_ptr<btCollisionShape> top;
+    e->children.clear();
+    e->shapeless = children.empty();
+    if (children.empty()) {
+        top = std::make_unique<btSphereShape>(0.01f);
+    } else if (children.size() == 1 && glm::length(b->solids[0]->relPos) < 1e-6f &&
+               math::Angle(b->solids[0]->relRot, math::Identity()) < 1e-3f) {
+        top = std::move(children[0]);  // one centred shape needs no compound
+    } else {
+        auto compound = std::make_unique<btCompoundShape>(true, int(children.size()));
+        for (size_t i = 0; i < children.size(); ++i) compound->addChildShape(locals[i], children[i].get());
+        top = std::move(compound);
+        e->children = std::move(children);
+    }
+    btRigidBody* body = b->body;
+    body->setCollisionShape(top.get());
+    e->shape = std::move(top);  // the old shape goes only now that Bullet no longer points at it
+
+    int flags = body->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (b->kinematic) {
+        body->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+        body->setMassProps(0.f, btVector3(0, 0, 0));
+        body->setLinearVelocity(btVector3(0, 0, 0));
+        body->setAngularVelocity(btVector3(0, 0, 0));
+        body->forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        body->setCollisionFlags(flags);
+        btVector3 inertia(0, 0, 0);
+        if (!e->shapeless) e->shape->calculateLocalInertia(b->mass, inertia);
+        body->setMassProps(b->mass, inertia);
+        body->forceActivationState(ACTIVE_TAG);
+        body->setDeactivationTime(0.f);
+    }
+    body->updateInertiaTensor();
+    ApplyGravity(b);
+    btTransform xf(Bt(bt->rotation()), Bt(bt->position()));
+    body->setWorldTransform(xf);
+    body->setInterpolationWorldTransform(xf);
+    b->version = bt->version();
+    b->shapeDirty = false;
+    AddToWorld(e);
+    if (b->kinematic) body->forceActivationState(DISABLE_DEACTIVATION);
+    world->updateSingleAabb(body);
+}
+
+void WorldImpl::SyncBody(BodyRec* b) {
+    ApplySettings(b);
+    Rigidbody* rb = b->rb;
+    Transform* t = rb->transform();
+    btRigidBody* body = b->body;
+    if (b->shapeDirty) {
+        RebuildBody(b);
+    } else if (t->version() != b->version) {
+        // Game code moved it: teleport (a kinematic body gets the velocity of that move from Bullet).
+        btTransform xf(Bt(t->rotation()), Bt(t->position()));
+        body->setWorldTransform(xf);
+        if (!b->kinematic) {
+            body->setInterpolationWorldTransform(xf);
+            body->activate(true);
+        }
+        world->updateSingleAabb(body);
+        b->version = t->version();
+    }
+    if (rb->hasMovePosition_ || rb->hasMoveRotation_) {
+        btTransform xf = body->getWorldTransform();
+        if (rb->hasMovePosition_) xf.setOrigin(Bt(rb->movePosition_));
+        if (rb->hasMoveRotation_) xf.setRotation(Bt(rb->moveRotation_));
+        body->setWorldTransform(xf);
+        if (!b->kinematic) {
+            body->setInterpolationWorldTransform(xf);
+            body->activate(true);
+        }
+        world->updateSingleAabb(body);
+        b->movedByCall = true;
+        rb->hasMovePosition_ = rb->hasMoveRotation_ = false;
+    }
+    if (!b->kinematic) {
+        const Vector3 zero(0.f);
+        bool any = false;
+        if (rb->impulse_ != zero || rb->velocityChange_ != zero) {
+            Vector3 dv = rb->impulse_ / b->mass + rb->velocityChange_;
+            body->setLinearVelocity(body->getLinearVelocity() + Bt(dv) * b->linearFactor);
+            any = true;
+        }
+        if (rb->force_ != zero || rb->acceleration_ != zero) {
+            body->applyCentralForce(Bt(rb->force_ + rb->acceleration_ * b->mass));
+            any = true;
+        }
+        if (rb->torque_ != zero) {
+            body->applyTorque(Bt(rb->torque_));
+            any = true;
+        }
+        if (rb->torqueImpulse_ != zero) {
+            body->applyTorqueImpulse(Bt(rb->torqueImpulse_));
+            any = true;
+        }
+        if (rb->angularAcceleration_ != zero || rb->angularVelocityChange_ != zero) {
+            Vector3 dw = rb->angularAcceleration_ * Time::fixedDeltaTime + rb->angularVelocityChange_;
+            body->setAngularVelocity(body->getAngularVelocity() + Bt(dw) * b->angularFactor);
+            any = true;
+        }
+        if (any) body->activate(true);
+        b->preVelocity = Jd(body->getLinearVelocity());
+    }
+    rb->force_ = rb->acceleration_ = rb->impulse_ = rb->velocityChange_ = Vector3(0.f);
+    rb->torque_ = rb->angularAcceleration_ = rb->torqueImpulse_ = rb->angularVelocityChange_ = Vector3(0.f);
+}
+
+void WorldImpl::Sync() {
+    // Colliders first: they decide which body's shape needs rebuilding.
+    for (size_t i = 0; i < colliders.size(); ++i) SyncCollider(colliders[i].get());
+    for (size_t i = 0; i < bodies.size(); ++i) SyncBody(bodies[i].get());
+}
+
+void WorldImpl::PrepareQuery() {
+    Sync();
+    if (aabbsStale) {
+        world->updateAabbs();
+        aabbsStale = false;
+    }
+}
+
+void WorldImpl::Step() {
+    ++stepIndex;
+    inStep = true;
+    Sync();
+    inStep = false;
+    float dt = Time::fixedDeltaTime;
+    if (!(dt > 0.f)) return;
+    world->stepSimulation(dt, 0, dt);
+    aabbsStale = true;
+    // Simulated poses back to the transforms; recording the versions we caused keeps the next Sync
+    // from mistaking them for moves by game code.
+    for (auto& bp : bodies) {
+        BodyRec* b = bp.get();
+        btRigidBody* body = b->body;
+        if (b->kinematic) b->preVelocity = Jd(body->getLinearVelocity());
+        if (!((!b->kinematic && body->isActive()) || b->movedByCall)) continue;
+        b->movedByCall = false;
+        const btTransform& xf = body->getWorldTransform();
+        Transform* t = b->rb->transform();
+        t->SetPositionAndRotation(Jd(xf.getOrigin()), Jd(xf.getRotation()));
+        b->version = t->version();
+        for (ColliderRec* c : b->solids) c->version = c->collider->transform()->version();
+    }
+}
+
+// ---- contacts ----
+
+void WorldImpl::Contacts() {
+    cur ^= 1;
+    std::vector<Pair>& now = pairs[cur];
+    size_t& count = pairCount[cur];
+    PairTable& table = tables[cur];
+    count = 0;
+    table.Clear(pairCount[cur ^ 1] + 8);
+
+    auto velocityOf = [](const ColliderRec* r) { return r->owner ? r->owner->preVelocity : Vector3(0.f); };
+    const int manifolds = dispatcher->getNumManifolds();
+    for (int m = 0; m < manifolds; ++m) {
+        btPersistentManifold* man = dispatcher->getManifoldByIndexInternal(m);
+        const int n = man->getNumContacts();
+        if (n == 0) continue;
+        const Entry* e0 = EntryOf(man->getBody0());
+        const Entry* e1 = EntryOf(man->getBody1());
+        if (!e0 || !e1 || !Allowed(e0, e1)) continue;
+        const bool trigger = e0->trigger || e1->trigger;
+        const bool resting = !Active(e0) && !Active(e1);
+        // Touching is what the solver acts on: Bullet keeps points up to a small gap (a few hundredths)
+        // and already slows a body approaching through it, so the impact happens there.
+        const float gap = man->getContactBreakingThreshold();
+        const ColliderRec *last0 = nullptr, *last1 = nullptr;
+        uint32_t idx = PairTable::kNone;
+        bool zeroIsA = true;
+        for (int p = 0; p < n; ++p) {
+            const btManifoldPoint& pt = man->getContactPoint(p);
+            if (pt.getDistance() > gap) continue;
+            ColliderRec* c0 = ColliderAt(e0, pt.m_index0);
+            ColliderRec* c1 = ColliderAt(e1, pt.m_index1);
+            if (!c0 || !c1) continue;
+            if (c0 != last0 || c1 != last1) {
+                last0 = c0;
+                last1 = c1;
+                uint64_t key = PairKey(c0->serial, c1->serial);
+                zeroIsA = c0->serial < c1->serial;
+                idx = table.Find(key);
+                if (idx == PairTable::kNone) {
+                    idx = uint32_t(count++);
+                    if (now.size() < count) now.emplace_back();
+                    Pair& pr = now[idx];
+                    pr.key = key;
+                    pr.a = Ref<Collider>(zeroIsA ? c0->collider : c1->collider);
+                    pr.b = Ref<Collider>(zeroIsA ? c1->collider : c0->collider);
+                    pr.trigger = trigger;
+                    pr.resting = resting;
+                    pr.velA = velocityOf(zeroIsA ? c0 : c1);
+                    pr.velB = velocityOf(zeroIsA ? c1 : c0);
+                    pr.contacts.clear();
+                    table.Insert(key, idx);
+                } else {
+                    now[idx].resting = now[idx].resting && resting;
+                }
+            }
+            if (trigger) continue;
+            // Bullet's normal points from body1 towards body0.
+            Vector3 normal = Jd(pt.m_normalWorldOnB);
+            if (!zeroIsA) normal = -normal;
+            Vector3 point = (Jd(pt.getPositionWorldOnA()) + Jd(pt.getPositionWorldOnB())) * 0.5f;
+            now[idx].contacts.push_back({point, normal, pt.getDistance()});
+        }
+    }
+
+    // Compare with the previous step, then dispatch: callbacks may change anything, so the events are
+    // fixed before the first one runs and every call checks that both colliders still exist.
+    // Pairs at rest on both sides raise no stay (nothing about them changed), as sleeping bodies don't.
+    events.clear();
+    const std::vector<Pair>& before = pairs[cur ^ 1];
+    const PairTable& beforeTable = tables[cur ^ 1];
+    for (size_t i = 0; i < pairCount[cur ^ 1]; ++i)
+        if (table.Find(before[i].key) == PairTable::kNone) events.push_back({kExit, &before[i]});
+    for (size_t i = 0; i < count; ++i) {
+        bool existed = beforeTable.Find(now[i].key) != PairTable::kNone;
+        if (!existed)
+            events.push_back({kEnter, &now[i]});
+        else if (!now[i].resting)
+            events.push_back({kStay, &now[i]});
+    }
+
+    for (const Event& ev : events) {
+        Collider* a = ev.pair->a.get();
+        Collider* b = ev.pair->b.get();
+        if (!a || !b) continue;  // destroyed: nothing to report to or about
+        Deliver(a, ev.pair->b, ev.type, ev.pair->trigger, ev.pair, true);
+        if ((a = ev.pair->a.get()) && (b = ev.pair->b.get())) Deliver(b, ev.pair->a, ev.type, ev.pair->trigger, ev.pair, false);
+    }
+}
+
+namespace {
+// Engine types that never override a contact hook: skipping them saves a call per component per pair.
+bool Listens(const Component* c) {
+    // Address comparison only: a miss merely costs an empty call.
+    const std::type_info* t = &typeid(*c);
+    return t != &typeid(Transform) && t != &typeid(Rigidbody) && t != &typeid(BoxCollider) &&
+           t != &typeid(SphereCollider) && t != &typeid(CapsuleCollider);
+}
+}  // namespace
+
+void WorldImpl::Deliver(Collider* self, const Ref<Collider>& other, int type, bool trigger, const Pair* pair, bool selfIsA) {
+    static const char* const kTriggerNames[] = {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"};
+    static const char* const kCollisionNames[] = {"OnCollisionEnter", "OnCollisionStay", "OnCollisionExit"};
+    // The collider's object, then its body's object when that is another one.
+    GameObject* targets[2] = {self->gameObject(), nullptr};
+    if (Rigidbody* rb = self->attachedRigidbody(); rb && rb->gameObject() != targets[0]) targets[1] = rb->gameObject();
+    std::vector<Ref<Component>>& comps = scratch;
+    comps.clear();
+    for (GameObject* go : targets)
+        if (go && go->activeInHierarchy())
+            for (auto& c : go->components())
+                if (Listens(c.get())) comps.emplace_back(c.get());
+    if (comps.empty()) return;
+    Ref<Collider> selfRef(self);
+    if (!trigger) {
+        scratchCollision.contacts.clear();
+        if (type != kExit)
+            for (const ContactPoint& cp : pair->contacts)
+                scratchCollision.contacts.push_back(selfIsA ? cp : ContactPoint{cp.point, -cp.normal, cp.separation});
+        scratchCollision.relativeVelocity = selfIsA ? pair->velA - pair->velB : pair->velB - pair->velA;
+    }
+    // Callbacks never reach Deliver again within this dispatch, so the scratch lists stay ours.
+    const size_t n = comps.size();
+    for (size_t i = 0; i < n; ++i) {
+        Collider* o = other.get();
+        if (!o || !selfRef) return;
+        Component* c = scratch[i].get();
+        if (!c || !c->enabled() || !c->gameObject()->activeInHierarchy()) continue;
+        try {
+            if (trigger) {
+                if (type == kEnter) c->OnTriggerEnter(*o);
+                else if (type == kStay) c->OnTriggerStay(*o);
+                else c->OnTriggerExit(*o);
+            } else {
+                Collision& col = scratchCollision;
+                col.collider = o;
+                col.gameObject = o->gameObject();
+                col.rigidbody = o->attachedRigidbody();
+                col.transform = col.rigidbody ? col.rigidbody->transform() : o->transform();
+                if (type == kEnter) c->OnCollisionEnter(col);
+                else if (type == kStay) c->OnCollisionStay(col);
+                else c->OnCollisionExit(col);
+            }
+        } catch (const std::exception& ex) {
+            engine.ReportException(c, trigger ? kTriggerNames[type] : kCollisionNames[type], ex);
+        }
+    }
+}
+
+}  // namespace physics_detail
+
+// ---- PhysicsWorld ----
+
+using physics_detail::Bt;
+using physics_detail::Entry;
+using physics_detail::Jd;
+using physics_detail::WorldImpl;
+
+namespace {
+struct Registered {
+    const Engine* engine;
+    PhysicsWorld* world;
+};
+std::vector<Registered>& Registry() {
+    static std::vector<Registered> r;
+    return r;
+}
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<WorldImpl>(engine)) {}
+
+PhysicsWorld::~PhysicsWorld() {
+    auto& r = Registry();
+    std::erase_if(r, [this](const Registered& x) { return x.world == this; });
+}
+
+PhysicsWorld* PhysicsWorld::Find(const Engine& engine) {
+    for (auto& r : Registry())
+        if (r.engine == &engine) return r.world;
+    return nullptr;
+}
+
+PhysicsWorld& PhysicsWorld::Install(Engine& engine) {
+    if (PhysicsWorld* w = Find(engine)) return *w;
+    std::shared_ptr<PhysicsWorld> w(new PhysicsWorld(engine));
+    Registry().push_back({&engine, w.get()});
+    // The systems hold the world: it goes when the engine drops its systems, after its objects.
+    engine.AddSystem(Phase::PhysicsStep, [w] { w->impl_->Step(); });
+    engine.AddSystem(Phase::PhysicsContacts, [w] { w->impl_->Contacts(); });
+    return *w;
+}
+
+Vector3 PhysicsWorld::gravity() const { return impl_->gravity; }
+
+void PhysicsWorld::SetGravity(const Vector3& g) {
+    if (!physics_detail::Finite(g)) {
+        Log::Error("physics: gravity must be finite; keeping the current one");
+        return;
+    }
+    impl_->gravity = g;
+    impl_->world->setGravity(Bt(g));
+    for (auto& b : impl_->bodies) {
+        impl_->ApplyGravity(b.get());
+        if (!b->kinematic) b->body->activate(true);
+    }
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) {
+        Log::Error(Str("physics: layers are 0 to 31; cannot set the collision of layers ", a, " and ", b));
+        return;
+    }
+    auto set = [&](int x, int y) {
+        if (ignore)
+            impl_->ignoreMatrix[x] |= 1u << y;
+        else
+            impl_->ignoreMatrix[x] &= ~(1u << y);
+    };
+    set(a, b);
+    set(b, a);
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const { return impl_->LayersIgnored(a, b); }
+
+void PhysicsWorld::SyncTransforms() { impl_->PrepareQuery(); }
+
+PhysicsWorld::Stats PhysicsWorld::stats() const {
+    Stats s;
+    s.steps = impl_->stepIndex;
+    s.bodies = int(impl_->bodies.size());
+    s.collisionObjects = impl_->world->getNumCollisionObjects();
+    s.touchingPairs = int(impl_->pairCount[impl_->cur]);
+    return s;
+}
+
+namespace {
+
+bool LayerInMask(const Collider* c, uint32_t mask) {
+    int l = c->gameObject()->layer;
+    return l >= 0 && l <= 31 && ((mask >> l) & 1u);
+}
+
+struct RayCallback : btCollisionWorld::RayResultCallback {
+    const WorldImpl* w;
+    uint32_t mask;
+    bool hitTriggers;
+    Collider* collider = nullptr;
+    btVector3 normal;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const Entry* e = WorldImpl::EntryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return e && !e->shapeless && (hitTriggers || !e->trigger);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        const Entry* e = WorldImpl::EntryOf(r.m_collisionObject);
+        int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        physics_detail::ColliderRec* rec = e ? w->ColliderAt(e, child) : nullptr;
+        if (!rec || !LayerInMask(rec->collider, mask)) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        collider = rec->collider;
+        normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        return r.m_hitFraction;
+    }
+};
+
+struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+    const WorldImpl* w;
+    const btCollisionObject* probe;
+    uint32_t mask;
+    bool hitTriggers;
+    std::vector<Collider*> found;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const Entry* e = WorldImpl::EntryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return e && !e->shapeless && (hitTriggers || !e->trigger);
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                             const btCollisionObjectWrapper* w1, int, int index1) override {
+        if (cp.getDistance() > 0.f) return 0;
+        bool probeIs0 = w0->getCollisionObject() == probe;
+        const btCollisionObject* other = probeIs0 ? w1->getCollisionObject() : w0->getCollisionObject();
+        const Entry* e = WorldImpl::EntryOf(other);
+        physics_detail::ColliderRec* rec = e ? w->ColliderAt(e, probeIs0 ? index1 : index0) : nullptr;
+        if (rec && LayerInMask(rec->collider, mask) &&
+            std::find(found.begin(), found.end(), rec->collider) == found.end())
+            found.push_back(rec->collider);
+        return 0;
+    }
+};
+
+}  // namespace
+
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, RaycastHit* hit,
+                           uint32_t layerMask, bool hitTriggers) {
+    float len = glm::length(direction);
+    if (!physics_detail::Finite(origin) || !(len > 0.f) || !std::isfinite(len) || !(maxDistance > 0.f)) return false;
+    maxDistance = std::min(maxDistance, 1e5f);
+    impl_->PrepareQuery();
+    Vector3 dir = direction / len;
+    btVector3 from = Bt(origin), to = Bt(origin + dir * maxDistance);
+    RayCallback cb;
+    cb.w = impl_.get();
+    cb.mask = layerMask;
+    cb.hitTriggers = hitTriggers;
+    impl_->world->rayTest(from, to, cb);
+    if (!cb.collider) return false;
+    if (hit) {
+        hit->distance = cb.m_closestHitFraction * maxDistance;
+        hit->point = origin + dir * hit->distance;
+        hit->normal = glm::normalize(Jd(cb.normal));
+        hit->collider = cb.collider;
+    }
+    return true;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float radius, uint32_t layerMask,
+                                                   bool hitTriggers) {
+    if (!physics_detail::Finite(center) || !(radius >= 0.f) || !std::isfinite(radius)) return {};
+    impl_->PrepareQuery();
+    btSphereShape sphere(std::max(radius, 1e-4f));
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), Bt(center)));
+    OverlapCallback cb;
+    cb.w = impl_.get();
+    cb.probe = &probe;
+    cb.mask = layerMask;
+    cb.hitTriggers = hitTriggers;
+    impl_->world->contactTest(&probe, cb);
+    return std::move(cb.found);
+}
+
+// ---- Physics facade ----
+
+namespace {
+PhysicsWorld& Current() { return PhysicsWorld::Install(Engine::Get()); }
+}  // namespace
+
+Vector3 Physics::gravity() { return Current().gravity(); }
+void Physics::SetGravity(const Vector3& g) { Current().SetGravity(g); }
+void Physics::IgnoreLayerCollision(int a, int b, bool ignore) { Current().IgnoreLayerCollision(a, b, ignore); }
+bool Physics::GetIgnoreLayerCollision(int a, int b) { return Current().GetIgnoreLayerCollision(a, b); }
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, RaycastHit* hit,
+                      uint32_t layerMask, bool hitTriggers) {
+    return Current().Raycast(origin, direction, maxDistance, hit, layerMask, hitTriggers);
+}
+std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radius, uint32_t layerMask, bool hitTriggers) {
+    return Current().OverlapSphere(center, radius, layerMask, hitTriggers);
+}
+void Physics::SyncTransforms() { Current().SyncTransforms(); }
+
+Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
+Transform* RaycastHit::transform() const {
+    if (!collider) return nullptr;
+    Rigidbody* rb = collider->attachedRigidbody();
+    return rb ? rb->transform() : collider->transform();
+}
+
+}  // namespace jd

@@ -1,0 +1,186 @@
+#pragma once
+// Private to the physics module: the Bullet side of PhysicsWorld. Only this module's sources include it.
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/engine.hpp"
+#include "platform/physics/collider.hpp"
+#include "platform/physics/physics_world.hpp"
+#include "platform/physics/rigidbody.hpp"
+
+namespace jd::physics_detail {
+
+inline btVector3 Bt(const Vector3& v) { return {v.x, v.y, v.z}; }
+inline btQuaternion Bt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
+inline Vector3 Jd(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline Quaternion Jd(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
+
+struct BodyRec;
+struct ColliderRec;
+
+// One Bullet collision object: a rigid body with the solid colliders it owns, a static collider, or a
+// trigger collider riding on a body (triggers cannot share a Bullet object with solid shapes).
+enum class EntryKind : uint8_t { Body, Static, AttachedTrigger };
+
+struct Entry {
+    EntryKind kind = EntryKind::Static;
+    std::unique_ptr<btCollisionObject> object;
+    std::unique_ptr<btCollisionShape> shape;                   // what the object uses
+    std::vector<std::unique_ptr<btCollisionShape>> children;   // compound children
+    std::vector<ColliderRec*> shapeRecs;                       // compound child index -> collider
+    const GameObject* layerObject = nullptr;  // whose layer the entry collides on
+    BodyRec* body = nullptr;        // Body: its own; AttachedTrigger: the one it rides on
+    ColliderRec* collider = nullptr;  // Static and AttachedTrigger: the one collider
+    bool trigger = false;
+    bool shapeless = false;
+    bool inWorld = false;
+    uint64_t movedStep = 0;  // static: the step in which game code last moved it
+};
+
+struct ColliderRec {
+    Collider* collider = nullptr;
+    uint32_t serial = 0;    // new for every registration: a re-enabled collider starts fresh pairs
+    size_t index = 0;       // in WorldImpl::colliders
+    Entry* entry = nullptr;
+    BodyRec* owner = nullptr;
+    bool placedTrigger = false;
+    bool dirty = true;      // needs (re)placement
+    bool reportedBadShape = false;
+    ColliderShape shape;
+    Vector3 center{0.f};
+    bool trigger = false;
+    uint64_t version = 0;
+    // As a child of a body: placement relative to the body and the scale baked into the shape.
+    Vector3 relPos{0.f};
+    Quaternion relRot{1, 0, 0, 0};
+    Vector3 scale{1.f};
+};
+
+struct BodyRec {
+    Rigidbody* rb = nullptr;
+    size_t index = 0;
+    std::unique_ptr<Entry> entry;
+    btRigidBody* body = nullptr;
+    std::vector<ColliderRec*> solids;
+    std::vector<ColliderRec*> triggers;
+    bool shapeDirty = true;
+    // Settings as applied to Bullet.
+    float mass = -1.f, drag = -1.f, angularDrag = -1.f, sleepThreshold = -1.f, dampingDt = -1.f;
+    bool useGravity = true, kinematic = false;
+    uint32_t constraints = ~0u;
+    float reportedMass = 0.f;
+    bool massReported = false;
+    uint64_t version = 0;
+    bool movedByCall = false;
+    Vector3 preVelocity{0.f};
+    btVector3 linearFactor{1, 1, 1};
+    btVector3 angularFactor{1, 1, 1};
+};
+
+// Touching collider pair of one step. `a` has the lower serial; normals point from b towards a.
+struct Pair {
+    uint64_t key = 0;
+    Ref<Collider> a, b;
+    bool trigger = false;
+    bool resting = false;  // neither side moved this step
+    Vector3 velA{0.f}, velB{0.f};
+    std::vector<ContactPoint> contacts;
+};
+
+// Open-addressing map from pair key to index, reused every step without allocating.
+class PairTable {
+public:
+    void Clear(size_t expected);
+    uint32_t Find(uint64_t key) const;  // kNone when absent
+    void Insert(uint64_t key, uint32_t index);
+    static constexpr uint32_t kNone = ~0u;
+
+private:
+    size_t Slot(uint64_t key) const;
+    std::vector<uint64_t> keys_;
+    std::vector<uint32_t> values_;
+    size_t count_ = 0;
+    size_t mask_ = 0;
+};
+
+enum EventType { kEnter = 0, kStay = 1, kExit = 2 };
+
+class Dispatcher;
+class BroadphaseFilter;
+
+struct WorldImpl {
+    explicit WorldImpl(Engine& e);
+    ~WorldImpl();
+
+    Engine& engine;
+    std::unique_ptr<btDefaultCollisionConfiguration> config;
+    std::unique_ptr<Dispatcher> dispatcher;
+    std::unique_ptr<btBroadphaseInterface> broadphase;
+    std::unique_ptr<BroadphaseFilter> filter;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+
+    Vector3 gravity{0.f, -9.81f, 0.f};
+    uint32_t ignoreMatrix[32] = {};  // bit b of row a: layers a and b ignore each other
+    uint32_t nextSerial = 0;
+    uint64_t stepIndex = 0;  // the step being prepared or run
+    bool aabbsStale = false;
+    bool inStep = false;
+
+    std::vector<std::unique_ptr<ColliderRec>> colliders;
+    std::vector<std::unique_ptr<BodyRec>> bodies;
+
+    // Contacts: this step's pairs and the previous step's.
+    std::vector<Pair> pairs[2];
+    size_t pairCount[2] = {0, 0};
+    PairTable tables[2];
+    int cur = 0;
+
+    // Registration (component enable/disable).
+    void AddCollider(Collider* c);
+    void RemoveCollider(Collider* c);
+    void AddBody(Rigidbody* rb);
+    void RemoveBody(Rigidbody* rb);
+
+    // The fixed step.
+    void Sync();  // structure, settings, transforms -> Bullet
+    void Step();
+    void Contacts();
+    void PrepareQuery();
+
+    // Rules.
+    bool Pairable(const Entry* a, const Entry* b) const;  // could ever touch (broadphase)
+    bool Allowed(const Entry* a, const Entry* b) const;   // may touch now
+    bool Active(const Entry* e) const;
+    int LayerOf(const Entry* e) const;
+    bool LayersIgnored(int a, int b) const;
+    ColliderRec* ColliderAt(const Entry* e, int childIndex) const;
+    static Entry* EntryOf(const btCollisionObject* o) { return o ? static_cast<Entry*>(o->getUserPointer()) : nullptr; }
+
+    // Helpers.
+    void SyncCollider(ColliderRec* rec);
+    void SyncBody(BodyRec* b);
+    void Place(ColliderRec* rec, BodyRec* owner, bool trigger);
+    void Detach(ColliderRec* rec);
+    void RebuildBody(BodyRec* b);
+    void ApplySettings(BodyRec* b);
+    void ApplyGravity(BodyRec* b);
+    void WakeBodiesOn(Entry* e);
+    void SetEntryPose(Entry* e, const ColliderRec* rec);
+    std::unique_ptr<btCollisionShape> MakeShape(ColliderRec* rec, const Vector3& lossyScale);
+    void AddToWorld(Entry* e);
+    void RemoveFromWorld(Entry* e);
+    BodyRec* OwnerOf(const Collider* c) const;
+    void Deliver(Collider* self, const Ref<Collider>& other, int type, bool trigger, const Pair* pair, bool selfIsA);
+    struct Event {
+        int type;
+        const Pair* pair;
+    };
+    std::vector<Event> events;
+    std::vector<Ref<Component>> scratch;
+    Collision scratchCollision;
+};
+
+}  // namespace jd::physics_detail

@@ -1,0 +1,10 @@
+#pragma once
+#include <string>
+
+namespace jd {
+
+// Reads shared materials from a JSON file into Materials; errors name the file and pointer. Returns how
+// many loaded cleanly.
+int LoadMaterials(const std::string& path);
+
+}  // namespace jd

@@ -1,0 +1,121 @@
+#include "platform/ui/ui_tree.hpp"
+
+#include <algorithm>
+
+#include "platform/ui/input.hpp"
+
+namespace jd {
+
+namespace {
+
+struct RootEntry {
+    Canvas* canvas;
+    int order;
+};
+
+struct WalkState {
+    int depth = 0;
+    int sortingOrder = 0;
+};
+
+// Calls visit(graphic, screenRect, groups, state) for each graphic that draws, in drawing order.
+template <class Visit>
+void VisitNode(GameObject* go, const Rect& parentRect, const UIMap& parentMap, GroupState groups, bool isStart,
+               WalkState& ws, Visit& visit) {
+    if (!go->activeInHierarchy()) return;
+    Rect rect = parentRect;
+    UIMap map = parentMap;
+    RectTransform* rt = RectTransform::On(go);
+    if (rt) {
+        if (!isStart) {
+            if (Canvas* c = rt->canvasHere()) {
+                if (!c->enabled()) return;          // a disabled nested canvas hides its subtree
+                if (c->overrideSorting) return;     // drawn in its own pass
+            }
+            Vector3 s = go->transform()->localScale();
+            RectTransform::Layout(*rt, {s.x, s.y}, parentRect, parentMap, rect, map);
+        }
+        if (CanvasGroup* g = rt->groupHere(); g && g->enabled()) groups.Apply(*g);
+        if (Graphic* gr = rt->graphicHere(); gr && gr->enabled()) visit(*gr, map.Apply(rect), groups, ws);
+    }
+    for (Transform* ch : go->transform()->children()) VisitNode(ch->gameObject(), rect, map, groups, false, ws, visit);
+}
+
+template <class Visit>
+void Walk(Visit&& visit) {
+    static std::vector<RootEntry> roots;  // reused: no allocation once warm
+    roots.clear();
+    for (Canvas* c : Canvas::all())
+        if (c->isActiveAndEnabled() && (c->overrideSorting || c->isRootCanvas()))
+            roots.push_back({c, c->sortingOrder});
+    // Stable insertion sort: a handful of canvases, and std::stable_sort would allocate a buffer every call.
+    for (size_t i = 1; i < roots.size(); ++i)
+        for (size_t j = i; j > 0 && roots[j - 1].order > roots[j].order; --j) std::swap(roots[j - 1], roots[j]);
+    WalkState ws;
+    for (size_t i = 0; i < roots.size(); ++i) {
+        Canvas* c = roots[i].canvas;
+        ws.sortingOrder = roots[i].order;
+        RectTransform* rt = RectTransform::Of(c->gameObject());
+        Rect rect = rt->rect();
+        UIMap map = rt->GetScreenMap();
+        Transform* parent = c->transform()->parent();
+        GroupState groups = parent ? GroupsAbove(parent->gameObject()) : GroupState{};
+        VisitNode(c->gameObject(), rect, map, groups, true, ws, visit);
+    }
+}
+
+bool Hittable(const Graphic& g, const Rect& r, const GroupState& groups, Vector2 p) {
+    return g.raycastTarget && groups.blocksRaycasts && groups.alpha > 0.f && r.Contains(p);
+}
+
+}  // namespace
+
+void UITree::CollectDrawList(std::vector<UIDrawItem>& out) {
+    out.clear();
+    Walk([&](Graphic& g, const Rect& r, const GroupState& groups, WalkState& ws) {
+        UIDrawItem item;
+        item.graphic = &g;
+        item.screenRect = r;
+        item.color = g.TintedColor();
+        item.color.a *= groups.alpha;
+        item.sortingOrder = ws.sortingOrder;
+        item.depth = ws.depth++;
+        item.raycast = g.raycastTarget && groups.blocksRaycasts && groups.alpha > 0.f;
+        out.push_back(item);
+    });
+}
+
+bool UITree::RaycastTop(Vector2 p, RaycastResult& out) {
+    out = RaycastResult{};
+    Graphic* top = nullptr;
+    Walk([&](Graphic& g, const Rect& r, const GroupState& groups, WalkState& ws) {
+        int depth = ws.depth++;
+        if (!Hittable(g, r, groups, p)) return;
+        top = &g;  // later in drawing order is on top
+        out.depth = depth;
+        out.sortingOrder = ws.sortingOrder;
+    });
+    if (!top) return false;
+    out.gameObject = top->gameObject();
+    out.graphic = top;
+    out.screenPosition = p;
+    return true;
+}
+
+void UITree::RaycastAll(Vector2 p, std::vector<RaycastResult>& out) {
+    out.clear();
+    Walk([&](Graphic& g, const Rect& r, const GroupState& groups, WalkState& ws) {
+        int depth = ws.depth++;
+        if (!Hittable(g, r, groups, p)) return;
+        RaycastResult hit;
+        hit.gameObject = g.gameObject();
+        hit.graphic = &g;
+        hit.screenPosition = p;
+        hit.sortingOrder = ws.sortingOrder;
+        hit.depth = depth;
+        out.push_back(hit);
+    });
+    std::reverse(out.begin(), out.end());
+}
+
+}  // namespace jd
