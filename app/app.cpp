@@ -17,6 +17,7 @@
 #include "platform/device/system_info.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/prefs/player_prefs.hpp"
+#include "platform/registration/materials.hpp"
 #include "platform/services/metrics.hpp"
 #include "platform/tween/tween.hpp"
 #include "platform/ui/event_system.hpp"
@@ -60,7 +61,7 @@ struct RunSummary {
     void Print(double seconds, long frames) const {
         std::cout << "Jelly Dash headless run: " << seconds << " s of game time in " << frames << " frames.\n";
         std::cout << "  scenes loaded:";
-        for (auto& s : scenes) std::cout << " " << s;
+        for (size_t i = 0; i < scenes.size(); ++i) std::cout << (i ? ", " : " ") << scenes[i];
         std::cout << "\n  log: " << errors << " errors, " << warnings << " warnings\n";
     }
 };
@@ -162,7 +163,8 @@ int RunGame(const Options& o, const char* argv0) {
     Random::InitState(seed);
     if (o.deviceMemoryMb) SystemInfo::OverrideMemoryMB(*o.deviceMemoryMb);
     if (o.offline) Reachability::Force(false);
-    if (o.online) Reachability::Force(true);
+    // Headless runs do not ask the machine: its network must not change a trace.
+    if (o.online || (headless && !o.offline)) Reachability::Force(true);
     PlayerPrefs::Open(dataDir);
     MetricsClient::SetEventsFile((fs::path(dataDir) / "events.jsonl").string());
 
@@ -182,11 +184,14 @@ int RunGame(const Options& o, const char* argv0) {
 
         engine.activeSceneChanged.Subscribe([&summary](Scene*, Scene* next) {
             TraceEvent("scene_loaded").Field("index", next->buildIndex).Field("name", next->name);
-            summary.scenes.push_back(next->name + " (" + std::to_string(next->buildIndex) + ")");
+            char at[32];
+            std::snprintf(at, sizeof at, " at %.1f s", Time::time);
+            summary.scenes.push_back(next->name + " (" + std::to_string(next->buildIndex) + ")" + at);
         });
         std::string assets = FindAssetsDir(argv0);
         Content::SetRoot(assets);
-        ContentScenes::Install(engine, {"scenes/startup.json", "scenes/game.json"});
+        LoadMaterials(assets + "/materials.json");
+        ContentScenes::Install(engine, {"startup", "game"});
         if (!engine.LoadSceneNow(o.scene)) exitCode = 1;
 
         if (headless) {

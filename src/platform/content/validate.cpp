@@ -44,12 +44,22 @@ private:
     std::map<std::string, std::shared_ptr<const Template>> cache_;
 };
 
-bool LooksLikeScene(const std::string& file) {
+std::map<std::string, DocumentChecker>& Checkers() {
+    static std::map<std::string, DocumentChecker> m;
+    return m;
+}
+
+// "scene", "template", or the key of a registered document checker.
+std::string KindOf(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     std::ostringstream ss;
     ss << in.rdbuf();
     auto j = nlohmann::json::parse(ss.str(), nullptr, false);
-    return j.is_object() && j.contains("objects");
+    if (!j.is_object()) return "template";
+    if (j.contains("objects")) return "scene";
+    for (auto& [key, check] : Checkers())
+        if (j.contains(key)) return key;
+    return "template";
 }
 
 // The templates folder for a file, and the file's path inside it (empty when it is not inside).
@@ -99,7 +109,12 @@ std::vector<ContentError> ValidateFiles(const std::vector<std::string>& paths) {
         fs::path dir = TemplatesFor(file, logical);
         auto& src = sources[dir.string()];
         if (!src) src = std::make_unique<FolderSource>(dir);
-        bool scene = LooksLikeScene(file);
+        std::string kind = KindOf(file);
+        if (auto c = Checkers().find(kind); c != Checkers().end()) {
+            for (auto& e : c->second(file)) add(e);
+            continue;
+        }
+        bool scene = kind == "scene";
         std::vector<std::string> stack;
         std::shared_ptr<const Template> t;
         std::error_code eq;
@@ -114,6 +129,11 @@ std::vector<ContentError> ValidateFiles(const std::vector<std::string>& paths) {
         for (auto& e : t->errors()) add(e);
     }
     return out;
+}
+
+int RegisterDocumentChecker(const char* topLevelKey, DocumentChecker check) {
+    Checkers()[topLevelKey] = check;
+    return 1;
 }
 
 }  // namespace jd::content

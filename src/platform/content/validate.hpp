@@ -14,4 +14,9 @@ namespace jd::content {
 // for scenes, the `templates` folder beside their `scenes` folder), else under Content::TemplatesDir().
 std::vector<ContentError> ValidateFiles(const std::vector<std::string>& paths);
 
+// Other content documents (shared materials, for one) are recognised by a top-level key and checked by
+// the module that reads them.
+using DocumentChecker = std::vector<ContentError> (*)(const std::string& file);
+int RegisterDocumentChecker(const char* topLevelKey, DocumentChecker check);
+
 }  // namespace jd::content

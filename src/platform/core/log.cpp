@@ -31,7 +31,7 @@ spdlog::logger& Console() {
     static auto logger = [] {
         auto l = spdlog::stderr_color_mt("jellydash");
         l->set_pattern("%^[%l]%$ %v");
-        l->set_level(spdlog::level::debug);
+        l->set_level(spdlog::level::info);  // debug lines still reach the log file and sinks
         return l;
     }();
     return *logger;

@@ -4,6 +4,7 @@
 
 #include "platform/content/content.hpp"
 #include "platform/content/registry.hpp"
+#include "platform/content/validate.hpp"
 #include "platform/registration/materials.hpp"
 #include "platform/render/material.hpp"
 #include "platform/render/render_settings.hpp"
@@ -23,67 +24,78 @@ bool ReadColor(const nlohmann::json& j, Color& out) {
 }
 }  // namespace
 
-int LoadMaterials(const std::string& path) {
+std::vector<std::shared_ptr<Material>> ParseMaterials(const std::string& path, std::vector<content::ContentError>& errs) {
+    std::vector<std::shared_ptr<Material>> out;
+    auto report = [&errs](content::ContentError e) { errs.push_back(std::move(e)); };
     std::ifstream in(path);
     if (!in) {
-        content::Report({path, "", "cannot open the materials file"});
-        return 0;
+        report({path, "", "cannot open the materials file"});
+        return out;
     }
     nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("materials") || !doc["materials"].is_array()) {
-        content::Report({path, "", "expected an object with a \"materials\" array"});
-        return 0;
+        report({path, "", "expected an object with a \"materials\" array"});
+        return out;
     }
-    int loaded = 0;
     const auto& list = doc["materials"];
     for (size_t i = 0; i < list.size(); ++i) {
         const auto& m = list[i];
         std::string ptr = "/materials/" + std::to_string(i);
         if (!m.is_object() || !m.contains("name") || !m["name"].is_string() || m["name"].get<std::string>().empty()) {
-            content::Report({path, ptr, "a material needs a non-empty \"name\""});
+            report({path, ptr, "a material needs a non-empty \"name\""});
             continue;
         }
         auto mat = std::make_shared<Material>();
         mat->name = m["name"].get<std::string>();
-        bool ok = true;
         for (auto& [key, v] : m.items()) {
             std::string p = ptr + "/" + key;
             if (key == "name") continue;
             if (key == "color") {
-                if (!ReadColor(v, mat->color)) ok = false, content::Report({path, p, "expected [r, g, b] or [r, g, b, a]"});
+                if (!ReadColor(v, mat->color)) report({path, p, "expected [r, g, b] or [r, g, b, a]"});
             } else if (key == "texture") {
                 if (v.is_string()) mat->mainTexture = v.get<std::string>();
-                else ok = false, content::Report({path, p, "expected a texture name"});
+                else report({path, p, "expected a texture name"});
             } else if (key == "transparency" || key == "glossiness") {
                 if (!v.is_number()) {
-                    ok = false;
-                    content::Report({path, p, "expected a number from 0 to 1"});
+                    report({path, p, "expected a number from 0 to 1"});
                     continue;
                 }
                 (key == "transparency" ? mat->transparency : mat->glossiness) = std::clamp(v.get<float>(), 0.f, 1.f);
             } else if (key == "sky") {
                 // Sky materials carry their gradient as colours: [top, horizon, bottom].
                 if (!v.is_array() || v.size() != 3) {
-                    ok = false;
-                    content::Report({path, p, "expected three colours: top, horizon, bottom"});
+                    report({path, p, "expected three colours: top, horizon, bottom"});
                     continue;
                 }
                 const char* names[3] = {"_SkyTop", "_SkyHorizon", "_SkyBottom"};
                 for (size_t k = 0; k < 3; ++k) {
                     Color c;
                     if (ReadColor(v[k], c)) mat->SetColor(names[k], c);
-                    else ok = false, content::Report({path, p + "/" + std::to_string(k), "expected [r, g, b]"});
+                    else report({path, p + "/" + std::to_string(k), "expected [r, g, b]"});
                 }
             } else {
-                ok = false;
-                content::Report({path, p, "unknown field '" + key + "' for a material"});
+                report({path, p, "unknown field '" + key + "' for a material"});
             }
         }
-        Materials::Add(mat);
-        loaded += ok;
+        out.push_back(std::move(mat));
     }
-    return loaded;
+    return out;
 }
+
+int LoadMaterials(const std::string& path) {
+    std::vector<content::ContentError> errs;
+    auto mats = ParseMaterials(path, errs);
+    for (auto& e : errs) content::Report(e);
+    for (auto& m : mats) Materials::Add(m);
+    return int(mats.size());
+}
+
+static std::vector<content::ContentError> CheckMaterials(const std::string& file) {
+    std::vector<content::ContentError> errs;
+    ParseMaterials(file, errs);
+    return errs;
+}
+[[maybe_unused]] static const int kMaterialsChecker = content::RegisterDocumentChecker("materials", &CheckMaterials);
 
 // The sky, fog and ambient light of a scene, applied when it wakes.
 class SceneLighting final : public Component {

@@ -4,7 +4,7 @@
 namespace jd {
 
 // Reads shared materials from a JSON file into Materials; errors name the file and pointer. Returns how
-// many loaded cleanly.
+// many were read.
 int LoadMaterials(const std::string& path);
 
 }  // namespace jd

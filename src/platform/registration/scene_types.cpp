@@ -81,7 +81,7 @@ JD_REGISTER_COMPONENT(Camera) {
 }
 
 JD_REGISTER_COMPONENT(Light) {
-    t.Field("type", &Light::type);
+    t.Field("lightType", &Light::type);
     t.Field("color", &Light::color);
     t.Field("intensity", &Light::intensity);
     t.Field("range", &Light::range);

@@ -45,7 +45,7 @@ JD_REGISTER_COMPONENT(Image) {
     t.Field("color", &Image::color);
     t.Field("raycastTarget", &Image::raycastTarget);
     t.Field("sprite", &Image::sprite);
-    t.Field("type", &Image::type);
+    t.Field("imageType", &Image::type);  // "type" names the component in content
     t.Field("fillMethod", &Image::fillMethod);
     t.Field("fillOrigin", &Image::fillOrigin);
     t.Field("fillClockwise", &Image::fillClockwise);
