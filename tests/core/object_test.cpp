@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/trace.hpp"
 #include "test_world.hpp"
 
 using namespace jd;
@@ -129,4 +130,23 @@ TEST(SceneTest, ReloadKeepsPersistentObjectsAndRaisesActiveSceneChanged) {
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(builds, 2);
     EXPECT_NE(GameObject::Find("level_object"), nullptr);
+}
+
+TEST(TraceTest, FlaggedObjectsTraceBeingShownAndHiddenByPath) {
+    test::TestWorld w;
+    Trace::ClearCaptured();
+    Trace::Capture(true);
+    auto* canvas = w.Make("Canvas");
+    auto* panel = w.Make("FailPanel", canvas->transform());
+    panel->traceVisibility = true;
+    w.Make("Unflagged", canvas->transform())->SetActive(false);
+    panel->SetActive(false);
+    canvas->SetActive(false);  // already hidden: nothing new
+    panel->SetActive(true);    // still hidden under its parent: nothing
+    canvas->SetActive(true);   // shown through its parent
+    Trace::Capture(false);
+    const auto& lines = Trace::Captured();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("\"type\":\"ui\",\"path\":\"Canvas/FailPanel\",\"shown\":false"), std::string::npos);
+    EXPECT_NE(lines[1].find("\"type\":\"ui\",\"path\":\"Canvas/FailPanel\",\"shown\":true"), std::string::npos);
 }

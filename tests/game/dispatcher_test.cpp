@@ -94,3 +94,14 @@ TEST(SafeCallbackTest, RunsTheActionAndReportsAnException) {
     EXPECT_EQ(ran, 1);
     EXPECT_EQ(MetricsClient::errorCount(), before + 1);
 }
+
+TEST(ThreadDispatcherTest, WithLogsOnAnExceptionGoesToTheNativeLogAsTwoErrorLines) {
+    DispatcherWorld w;
+    PlayerPrefs::SetInt("UseLogs", 1);
+    int before = MetricsClient::errorCount();
+    ThreadDispatcher::Enqueue([] { throw std::runtime_error("bad callback"); });
+    w.Frames(1);
+    EXPECT_EQ(MetricsClient::errorCount(), before);
+    EXPECT_TRUE(w.Logged("error: [native] Dispatcher : Message = bad callback"));
+    EXPECT_TRUE(w.Logged("error: [native] bad callback"));
+}
