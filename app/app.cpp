@@ -72,33 +72,24 @@ void InstallScriptVerbs(Script& script) {
         out = std::strtof(s.c_str(), &end);
         return end && *end == '\0' && !s.empty();
     };
-    script.On("tap", [parseFloat](const ScriptCommand& c, std::string& err) {
-        Vector2 p(Screen::width * 0.5f, Screen::height * 0.5f);
-        if (c.args.size() == 2 && !(parseFloat(c.args[0], p.x) && parseFloat(c.args[1], p.y))) {
-            err = "tap takes no arguments or X Y in screen pixels";
-            return false;
-        }
-        ui::TapAt(p);
-        return true;
-    });
-    script.On("press", [parseFloat](const ScriptCommand& c, std::string& err) {
-        Vector2 p;
-        if (c.args.size() != 2 || !parseFloat(c.args[0], p.x) || !parseFloat(c.args[1], p.y)) {
-            err = "press takes X Y in screen pixels";
-            return false;
-        }
-        ui::PressAt(p);
-        return true;
-    });
-    script.On("drag", [parseFloat](const ScriptCommand& c, std::string& err) {
-        Vector2 p;
-        if (c.args.size() != 2 || !parseFloat(c.args[0], p.x) || !parseFloat(c.args[1], p.y)) {
-            err = "drag takes X Y in screen pixels";
-            return false;
-        }
-        ui::DragTo(p);
-        return true;
-    });
+    // "VERB X Y" in screen pixels; tap may also go without a point (the screen centre).
+    auto pointVerb = [parseFloat](const char* verb, bool centreByDefault, void (*act)(Vector2)) {
+        return [=](const ScriptCommand& c, std::string& err) {
+            Vector2 p(Screen::width * 0.5f, Screen::height * 0.5f);
+            bool ok = (c.args.empty() && centreByDefault) ||
+                      (c.args.size() == 2 && parseFloat(c.args[0], p.x) && parseFloat(c.args[1], p.y));
+            if (!ok) {
+                err = std::string(verb) + (centreByDefault ? " takes no arguments or X Y" : " takes X Y") +
+                      " in screen pixels";
+                return false;
+            }
+            act(p);
+            return true;
+        };
+    };
+    script.On("tap", pointVerb("tap", true, [](Vector2 p) { ui::TapAt(p); }));
+    script.On("press", pointVerb("press", false, [](Vector2 p) { ui::PressAt(p); }));
+    script.On("drag", pointVerb("drag", false, [](Vector2 p) { ui::DragTo(p); }));
     script.On("release", [](const ScriptCommand&, std::string&) {
         ui::ReleaseAt(Input::mousePosition());
         return true;

@@ -1,4 +1,5 @@
 #include "platform/anim/animator.hpp"
+#include "platform/core/hash.hpp"
 
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
@@ -15,12 +16,7 @@ std::unordered_map<int, std::string>& HashNames() {
 }  // namespace
 
 int Animator::StringToHash(std::string_view name) {
-    uint32_t h = 2166136261u;
-    for (unsigned char c : name) {
-        h ^= c;
-        h *= 16777619u;
-    }
-    int id = int(h);
+    int id = int(Fnv1a32(name));
     auto& names = HashNames();
     auto it = names.find(id);
     if (it == names.end())

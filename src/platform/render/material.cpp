@@ -1,4 +1,5 @@
 #include "platform/render/material.hpp"
+#include "platform/core/hash.hpp"
 
 #include <unordered_map>
 
@@ -26,12 +27,7 @@ T Lookup(const M& map, std::string_view key, T fallback) {
 }  // namespace
 
 int Shader::PropertyToID(std::string_view name) {
-    uint32_t h = 2166136261u;
-    for (unsigned char c : name) {
-        h ^= c;
-        h *= 16777619u;
-    }
-    int id = int(h);
+    int id = int(Fnv1a32(name));
     IdNames().try_emplace(id, std::string(name));
     return id;
 }

@@ -1,0 +1,21 @@
+// The windowed backend, built when the SDL2/OpenGL backend is (link jd_sdl_gl; leave window_none.cpp out).
+#include <filesystem>
+
+#include "platform/backend/sdl_gl/window.hpp"
+#include "platform/content/content.hpp"
+#include "window_backend.hpp"
+
+namespace jd::app {
+
+bool WindowBackend::Available() { return sdl_gl::DisplayAvailable(); }
+
+int WindowBackend::Run(Engine& engine, const Options& o) {
+    sdl_gl::WindowOptions w;
+    for (const auto& s : o.screenshots) w.screenshots.push_back({s.at, s.file});
+    w.quitAfter = o.quitAfter;
+    w.dataDir = ResolveDataDir(o.data);
+    w.soundsDir = (std::filesystem::path(Content::Root()) / "sounds").string();
+    return sdl_gl::RunWindow(engine, w);
+}
+
+}  // namespace jd::app
