@@ -4,6 +4,7 @@
 #include <iostream>
 #include <thread>
 
+#include "game/game/level_manager.hpp"
 #include "options.hpp"
 #include "platform/backend/headless/script.hpp"
 #include "platform/content/resources.hpp"
@@ -166,6 +167,7 @@ int RunGame(const Options& o, const char* argv0) {
         PhysicsWorld::Install(engine);
         TweenManager::Install(engine);
         EventSystem::Install(engine);
+        if (o.level) LevelManager::ForcedLevelID = *o.level;
 
         Script script;
         InstallScriptVerbs(script);
