@@ -38,4 +38,15 @@ void MetricsClient::ReportError(std::string_view identifier, std::string_view me
     AppendEventsLine(line);
 }
 
+void MetricsClient::ReportEvent(std::string_view name, std::string_view paramsJson) {
+    ++events_;
+    TraceEvent("analytics").Field("channel", "metrics").Field("name", name).Field("params", paramsJson);
+    std::string line = "{\"client\":\"metrics\",\"kind\":\"event\",\"name\":";
+    Trace::AppendEscaped(line, name);
+    line += ",\"params\":";
+    Trace::AppendEscaped(line, paramsJson);
+    line += '}';
+    AppendEventsLine(line);
+}
+
 }  // namespace jd

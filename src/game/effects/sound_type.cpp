@@ -1,0 +1,33 @@
+#include "game/effects/sound_type.hpp"
+
+#include "platform/content/registry.hpp"
+
+namespace jd {
+
+JD_REGISTER_ENUM(SoundType, {{"BG", 0}, {"ButtonClick", 1}, {"Win", 2}, {"Fail", 3}, {"Cut", 4}, {"Yell", 5},
+                             {"Hit", 6}, {"ChestOpen", 7}, {"LiquidPick", 8}, {"ItemCollision", 9}, {"Laugh", 10},
+                             {"Ahhggg", 11}, {"Ouch", 12}, {"ItemCollision2", 13}, {"FootStep", 14}, {"Fall", 15}});
+
+std::string_view SoundTypeName(SoundType type) {
+    switch (type) {
+        case SoundType::BG: return "BG";
+        case SoundType::ButtonClick: return "ButtonClick";
+        case SoundType::Win: return "Win";
+        case SoundType::Fail: return "Fail";
+        case SoundType::Cut: return "Cut";
+        case SoundType::Yell: return "Yell";
+        case SoundType::Hit: return "Hit";
+        case SoundType::ChestOpen: return "ChestOpen";
+        case SoundType::LiquidPick: return "LiquidPick";
+        case SoundType::ItemCollision: return "ItemCollision";
+        case SoundType::Laugh: return "Laugh";
+        case SoundType::Ahhggg: return "Ahhggg";
+        case SoundType::Ouch: return "Ouch";
+        case SoundType::ItemCollision2: return "ItemCollision2";
+        case SoundType::FootStep: return "FootStep";
+        case SoundType::Fall: return "Fall";
+    }
+    return "Unknown";
+}
+
+}  // namespace jd

@@ -1,0 +1,99 @@
+#include "game/monetization/analytics_manager.hpp"
+
+#include "game/monetization/thread_dispatcher.hpp"
+#include "platform/core/log.hpp"
+#include "platform/prefs/player_prefs.hpp"
+#include "platform/services/analytics_backend.hpp"
+#include "platform/services/metrics.hpp"
+
+namespace jd {
+
+std::string_view AnalyticsTypeName(AnalyticsType type) {
+    switch (type) {
+        case AnalyticsType::Extras: return "Extras";
+        case AnalyticsType::GameData: return "GameData";
+    }
+    return "Extras";
+}
+
+std::string_view AdFormatName(AdFormat format) {
+    switch (format) {
+        case AdFormat::Banner: return "Banner";
+        case AdFormat::MREC: return "MREC";
+        case AdFormat::Interstitial: return "Interstitial";
+        case AdFormat::Rewarded: return "Rewarded";
+        case AdFormat::AppOpen: return "AppOpen";
+        case AdFormat::NativeAd: return "NativeAd";
+        case AdFormat::RewardedInt: return "RewardedInt";
+    }
+    return "Unknown";
+}
+
+void AnalyticsManager::ReportCustomEvent(AnalyticsType type, const std::vector<std::string>& data) {
+    if (data.empty()) return;
+    MetricsClient::ReportEvent(AnalyticsTypeName(type), GetJsonFromParams(data));
+}
+
+std::string AnalyticsManager::GetJsonFromParams(const std::vector<std::string>& data) {
+    stringBuilder.clear();
+    if (data.empty()) return stringBuilder;
+    for (size_t i = 0; i + 1 < data.size(); ++i) {
+        stringBuilder += "{\"";
+        stringBuilder += data[i];
+        stringBuilder += "\":";
+    }
+    stringBuilder += '"';
+    stringBuilder += data.back();
+    stringBuilder += '"';
+    stringBuilder.append(data.size() - 1, '}');
+    return stringBuilder;
+}
+
+void AnalyticsManager::ReportPlacementEvent(std::string_view, AdFormat format) {
+    MetricsClient::ReportEvent("Placements", GetJsonFromParams({std::string(AdFormatName(format)), PlacementName}));
+}
+
+MetricsAdType AnalyticsManager::GetAdType(AdFormat format) {
+    switch (format) {
+        case AdFormat::Banner: return MetricsAdType::Banner;
+        case AdFormat::MREC: return MetricsAdType::Mrec;
+        case AdFormat::Interstitial: return MetricsAdType::Interstitial;
+        case AdFormat::Rewarded: return MetricsAdType::Rewarded;
+        case AdFormat::AppOpen: return MetricsAdType::Other;
+        case AdFormat::NativeAd: return MetricsAdType::Native;
+        case AdFormat::RewardedInt: return MetricsAdType::Interstitial;
+    }
+    return MetricsAdType::Other;
+}
+
+bool AnalyticsManager::isValidPlacementName(AdFormat format) {
+    return format == AdFormat::Interstitial || format == AdFormat::Rewarded || format == AdFormat::RewardedInt;
+}
+
+void AnalyticsBackendManager::Initialize() {
+    hasInitialized = false;
+    AnalyticsBackendClient::SetLogLevel(AnalyticsBackendClient::LogLevel::Error);
+    // The client answers on its own thread: only the dispatcher may carry the answer into game state.
+    AnalyticsBackendClient::CheckDependencies([](AnalyticsBackendClient::DependencyStatus status) {
+        ThreadDispatcher::Enqueue([status] {
+            if (status != AnalyticsBackendClient::DependencyStatus::Available) {
+                Log::Debug(Str("Analytics backend unavailable: ", DependencyStatusName(status)));
+                return;
+            }
+            Log::Debug("Analytics backend available: enabling analytics collection");
+            AnalyticsBackendClient::SetAnalyticsCollectionEnabled(true);
+            hasInitialized = true;
+        });
+    });
+}
+
+void AnalyticsBackendManager::UpdateConsentStatus() {
+    using C = AnalyticsBackendClient;
+    C::ConsentStatus s = PlayerPrefs::GetInt("UMP_isPersonalized", 1) == 1 ? C::ConsentStatus::Granted : C::ConsentStatus::Denied;
+    C::SetConsent({{C::ConsentType::AdStorage, s},
+                   {C::ConsentType::AnalyticsStorage, s},
+                   {C::ConsentType::AdUserData, s},
+                   {C::ConsentType::AdPersonalization, s}});
+}
+
+}  // namespace jd
