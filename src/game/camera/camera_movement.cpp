@@ -1,0 +1,36 @@
+#include "game/camera/camera_movement.hpp"
+
+#include "game/camera/smooth_damp.hpp"
+#include "platform/core/time.hpp"
+
+namespace jd {
+
+JD_REGISTER_COMPONENT(CameraMovement) {
+    t.Field("offset", &CameraMovement::offset);
+    t.Field("Player", &CameraMovement::Player);
+    t.Field("scaleUpffsetValueSet", &CameraMovement::scaleUpffsetValueSet);
+    t.Field("scaleDownffsetValueSet", &CameraMovement::scaleDownffsetValueSet);
+    t.Field("scaleMidffsetValueSet", &CameraMovement::scaleMidffsetValueSet);
+    t.Field("_virtualCamera", &CameraMovement::_virtualCamera);
+    t.Field("smoothTime", &CameraMovement::smoothTime);
+    t.Method("LerpBTWMinMax", &CameraMovement::LerpBTWMinMax);
+}
+
+void CameraMovement::LateUpdate() {
+    Transform* p = Player.get();
+    if (!p) return;
+    Vector3 target = p->position();
+    transform()->SetPosition(target + offset);
+    transform()->LookAt(target);
+}
+
+void CameraMovement::LerpBTWMinMax(float normalizedValue) {
+    const float v = normalizedValue;
+    if (v >= 0.1f && v <= 0.55f) desireoffset = scaleMidffsetValueSet;
+    if (v > 0.55f) desireoffset = scaleUpffsetValueSet;
+    if (v < 0.1f) desireoffset = scaleDownffsetValueSet;
+    if (VirtualCamera* vc = _virtualCamera.get())
+        vc->followOffset = camera_detail::SmoothDamp(vc->followOffset, desireoffset, velocity, smoothTime, Time::deltaTime);
+}
+
+}  // namespace jd

@@ -1,0 +1,67 @@
+#include "game/player/player_animation_controller.hpp"
+
+#include "game/player/animation_type.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/core/log.hpp"
+#include "platform/math/math.hpp"
+
+namespace jd {
+
+JD_REGISTER_COMPONENT(PlayerAnimationController) {
+    t.Field("anim", &PlayerAnimationController::anim);
+    t.Method("ResetValues", &PlayerAnimationController::ResetValues);
+    t.Method("OnStartMove", &PlayerAnimationController::OnStartMove);
+    t.Method("OnFinishLine", &PlayerAnimationController::OnFinishLine);
+    t.Method("SetLastAnimation", &PlayerAnimationController::SetLastAnimation);
+    t.Method("LerpAnimSpeedBTWMinMax", &PlayerAnimationController::LerpAnimSpeedBTWMinMax);
+}
+
+void PlayerAnimationController::Awake() {
+    AnimationType::Initialize();
+    if (!anim) anim = GetComponent<Animator>();
+}
+
+void PlayerAnimationController::Fire(int id) {
+    if (Animator* a = anim.get())
+        a->SetTrigger(id);
+    else
+        Log::Error("PlayerAnimationController on '" + gameObject()->name + "' has no animator");
+}
+
+void PlayerAnimationController::ResetValues() {
+    // The game manager's reset may run before this object's Awake on the first load.
+    AnimationType::Initialize();
+    LastState = AnimationType::idle;
+    Fire(AnimationType::idle);
+}
+
+void PlayerAnimationController::OnStartMove() {
+    Log::Info("SDGAggrter");
+    LastState = AnimationType::Jogging;
+    Fire(AnimationType::Jogging);
+}
+
+void PlayerAnimationController::OnFinishLine() {
+    LastState = AnimationType::Dance;
+    Fire(AnimationType::Dance);
+}
+
+void PlayerAnimationController::SetAnimationTrigger(int State, bool SaveLastState) {
+    if (SaveLastState) LastState = State;
+    Fire(State);
+}
+
+void PlayerAnimationController::SetLastAnimation() { Fire(LastState); }
+
+void PlayerAnimationController::LerpAnimSpeedBTWMinMax(float normalizedValue) {
+    if (Animator* a = anim.get()) a->speed = math::LerpUnclamped(2.f, 0.5f, math::Clamp01(normalizedValue));
+}
+
+void PlayerAnimationController::UpdateData(bool leftLower, bool leftUpper, bool rightLower, bool rightUpper) {
+    isLeftLowerLegBroken = leftLower;
+    isLeftUpperLegBroken = leftUpper;
+    isRightLowerLegBroken = rightLower;
+    isRightUpperLegBroken = rightUpper;
+}
+
+}  // namespace jd

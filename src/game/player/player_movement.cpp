@@ -1,0 +1,143 @@
+#include "game/player/player_movement.hpp"
+
+#include "game/camera/cam_follow.hpp"
+#include "game/game/game_manager.hpp"
+#include "game/player/animation_type.hpp"
+#include "game/player/player_animation_controller.hpp"
+#include "game/player/scale_controller.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/time.hpp"
+#include "platform/core/trace.hpp"
+#include "platform/physics/collider.hpp"
+#include "platform/tween/tween.hpp"
+
+namespace jd {
+
+JD_REGISTER_COMPONENT(PlayerMovement) {
+    t.Field("AIPlayer", &PlayerMovement::AIPlayer);
+    t.Field("MinMaxSpeed", &PlayerMovement::MinMaxSpeed);
+    t.Field("AIanim", &PlayerMovement::AIanim);
+    t.Field("rb", &PlayerMovement::rb);
+    t.Field("FollowCamera", &PlayerMovement::FollowCamera);
+    t.Field("TempStop", &PlayerMovement::TempStop);
+    t.Field("forceVector", &PlayerMovement::forceVector);
+    t.Method("ResetValues", &PlayerMovement::ResetValues);
+    t.Method("OnStartMove", &PlayerMovement::OnStartMove);
+    t.Method("OnRevive", &PlayerMovement::OnRevive);
+    t.Method("ResumePlayer", &PlayerMovement::ResumePlayer);
+    t.Method("OnLevelFail", &PlayerMovement::OnLevelFail);
+    t.Method("StopPlayer", &PlayerMovement::StopPlayer);
+    t.Method("OnFinishLine", &PlayerMovement::OnFinishLine);
+    t.Method("LerpSpeedBTWMinMax", &PlayerMovement::LerpSpeedBTWMinMax);
+    t.Method("SpeedUpPlayer", &PlayerMovement::SpeedUpPlayer);
+    t.Method("SpeedSlow", &PlayerMovement::SpeedSlow);
+    t.Method("ChangeForwardSpeedOnRod", &PlayerMovement::ChangeForwardSpeedOnRod);
+    t.Method("SpeedUpAI", &PlayerMovement::SpeedUpAI);
+    t.Method("ResetAISpeed", &PlayerMovement::ResetAISpeed);
+}
+
+bool PlayerMovement::IsPlayerRunner() const {
+    if (GameManager* gm = GameManager::Instance.get(); gm && gm->playerMovement.assigned())
+        return gm->playerMovement.get() == this;
+    return !AIPlayer;
+}
+
+ScaleController* PlayerMovement::Scale() const {
+    if (GameManager* gm = GameManager::Instance.get())
+        if (ScaleController* s = gm->scaleController.get()) return s;
+    return gameObject()->GetComponentInChildren<ScaleController>(true);
+}
+
+PlayerAnimationController* PlayerMovement::PlayerAnimation() const {
+    if (GameManager* gm = GameManager::Instance.get())
+        if (PlayerAnimationController* a = gm->playerAnimationController.get()) return a;
+    return gameObject()->GetComponentInChildren<PlayerAnimationController>(true);
+}
+
+void PlayerMovement::Start() { ForwardSpeed = 10.f; }
+
+void PlayerMovement::Update() {
+    if (AIPlayer && !AIValue) {
+        GameManager* gm = GameManager::Instance.get();
+        if (gm && gm->isGameStarted) {
+            TempStop = false;
+            AIValue = true;
+            if (Animator* a = AIanim.get())
+                a->SetTrigger("Run");
+            else
+                Log::Error("AI runner '" + gameObject()->name + "' has no animator to run with");
+        }
+    }
+    if (Time::frameCount % 10 == 0 && IsPlayerRunner()) TraceSample();
+}
+
+void PlayerMovement::TraceSample() const {
+    Vector3 p = transform()->position();
+    const ScaleController* s = Scale();
+    TraceEvent("runner")
+        .Field("x", p.x)
+        .Field("y", p.y)
+        .Field("z", p.z)
+        .Field("speed", ForwardSpeed)
+        .Field("size", s ? s->PlayerScale : 0.f)
+        .Field("TempStop", TempStop);
+}
+
+void PlayerMovement::FixedUpdate() {
+    if (TempStop) return;
+    if (Rigidbody* body = rb.get()) body->SetVelocity(forceVector * ForwardSpeed);
+}
+
+void PlayerMovement::OnTriggerExit(Collider& other) {
+    GameObject* go = other.gameObject();
+    if (go->CompareTag("Reset")) {
+        MinMaxSpeed = Vector2(3.f, 15.f);
+    } else if (go->CompareTag("StairExit")) {
+        TempStop = true;
+        go->SetActive(false);
+        Invoke(&PlayerMovement::ResumePlayer, 1.f);
+    }
+}
+
+void PlayerMovement::ResetValues() {
+    TempStop = true;
+    if (hasStartingPos_) transform()->SetPosition(startingPos_);
+}
+
+void PlayerMovement::OnStartMove() { TempStop = false; }
+void PlayerMovement::OnRevive() { TempStop = false; }
+void PlayerMovement::ResumePlayer() { TempStop = false; }
+void PlayerMovement::OnLevelFail() { TempStop = true; }
+void PlayerMovement::StopPlayer() { TempStop = true; }
+
+void PlayerMovement::OnFinishLine() {
+    Tweens::Rotate(transform(), Vector3(0.f), 1.f).SetEase(Ease::OutSine);
+    TempStop = true;
+}
+
+void PlayerMovement::LerpSpeedBTWMinMax(float normalizedValue) {
+    ForwardSpeed = MinMaxSpeed.y + (MinMaxSpeed.x - MinMaxSpeed.y) * math::Clamp01(normalizedValue);
+}
+
+void PlayerMovement::SpeedUpPlayer() { MinMaxSpeed = Vector2(35.f, 45.f); }
+void PlayerMovement::SpeedSlow() { MinMaxSpeed = Vector2(2.f, 3.f); }
+void PlayerMovement::ChangeForwardSpeedOnRod(bool walkingOnRod) {
+    MinMaxSpeed = walkingOnRod ? Vector2(3.f, 6.f) : Vector2(5.f, 15.f);
+}
+void PlayerMovement::SpeedUpAI() { ForwardSpeed = 20.f; }
+void PlayerMovement::ResetAISpeed() { ForwardSpeed = 10.f; }
+
+void PlayerMovement::Jump(float JumpPower, float time, Ease ease) {
+    // The jump always animates the player's blob, whichever runner is launched.
+    Ref<PlayerAnimationController> animCtl = PlayerAnimation();
+    if (PlayerAnimationController* a = animCtl.get()) {
+        AnimationType::Initialize();
+        if (Animator* an = a->anim.get()) an->SetTrigger(AnimationType::Jump);
+    }
+    Tweens::MoveY(transform(), JumpPower, time).SetEase(ease).OnComplete([animCtl] {
+        if (PlayerAnimationController* a = animCtl.get()) a->SetLastAnimation();
+    });
+}
+
+}  // namespace jd

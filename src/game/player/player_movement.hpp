@@ -1,0 +1,73 @@
+#pragma once
+// Moves a runner (the player's blob, or the AI runner of a race level) along a fixed direction at a
+// forward speed; any part of the game halts and releases it through TempStop.
+#include "platform/anim/animator.hpp"
+#include "platform/content/registry.hpp"
+#include "platform/core/component.hpp"
+#include "platform/math/math.hpp"
+#include "platform/physics/rigidbody.hpp"
+#include "platform/tween/ease.hpp"
+
+namespace jd {
+
+class CamFollow;
+class ScaleController;
+class PlayerAnimationController;
+class Collider;
+
+class PlayerMovement : public Component {
+public:
+    JD_COMPONENT(PlayerMovement)
+
+    bool AIPlayer = false;
+    float ForwardSpeed = 10.f;
+    // x: speed at full size, y: speed at the smallest size.
+    Vector2 MinMaxSpeed{5.f, 15.f};
+    Ref<Animator> AIanim;
+    Ref<Rigidbody> rb;
+    Ref<CamFollow> FollowCamera;
+    bool TempStop = true;
+    bool AIValue = false;
+    Vector3 forceVector{0.f, 0.f, 1.f};
+
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void OnTriggerExit(Collider& other) override;
+
+    void ResetValues();
+    void OnStartMove();
+    void OnRevive();
+    void ResumePlayer();
+    void OnLevelFail();
+    void StopPlayer();
+    void OnFinishLine();
+    void LerpSpeedBTWMinMax(float normalizedValue);
+    void SpeedUpPlayer();
+    void SpeedSlow();
+    void ChangeForwardSpeedOnRod(bool walkingOnRod);
+    void SpeedUpAI();
+    void ResetAISpeed();
+    void Jump(float JumpPower, float time, Ease ease);
+
+    // Where ResetValues places the runner. The level catalogue's current row is the source of truth;
+    // this is what the reset uses until the catalogue is wired in (and in fixtures without one).
+    void SetStartingPos(const Vector3& p) {
+        startingPos_ = p;
+        hasStartingPos_ = true;
+    }
+
+    // True for the runner the player controls: the game manager's playerMovement, or, without a game
+    // manager, any runner that is not the AI.
+    bool IsPlayerRunner() const;
+
+private:
+    ScaleController* Scale() const;
+    PlayerAnimationController* PlayerAnimation() const;
+    void TraceSample() const;
+
+    Vector3 startingPos_{0.f};
+    bool hasStartingPos_ = false;
+};
+
+}  // namespace jd

@@ -1,0 +1,64 @@
+#pragma once
+// Turns the size slider into the blob's size: the visible scale eases toward the slider value while
+// the forward speed, the follow camera and the animation speed follow it at once.
+#include "platform/content/registry.hpp"
+#include "platform/core/component.hpp"
+#include "platform/math/math.hpp"
+#include "platform/ui/selectable.hpp"
+
+namespace jd {
+
+class PlayerMovement;
+class PlayerAnimationController;
+
+class ScaleController : public Component {
+public:
+    JD_COMPONENT(ScaleController)
+
+    // Scene data: the size slider (0..1), the blob's world scale at size 1, the easing rate per second.
+    Ref<Slider> _ScaleSlider;
+    float ScaleMuliplayer = 4.f;
+    float ScaleSpeed = 30.f;
+
+    // The slider value as last applied: the blob's size for everything that compares sizes.
+    float PlayerScale = 0.f;
+    // The requested size after clamping.
+    float _ScaleFactor = 0.35f;
+    // The size an enemy forces.
+    float _value = 0.f;
+    // False freezes the size (failure, finish, treasure); the treasure writes it directly.
+    bool CanScale = true;
+
+    void Start() override;
+    void Update() override;
+
+    void _ResetValues();
+    void UpdatePlayerScale(float ScaleVal);
+    void UpdatePlayerScaleSmooth(float InterpolateTime);
+    void UpdateOthers();
+    void ChangeCanScale(bool b);
+    void OnSlider();
+    void ChangeScale(bool b, float value);
+    void ResetEnemyHitScale();
+    void OnLevelFail();
+    void OnRevive();
+    void OnFinishLine();
+
+    bool enemyHit() const { return Enemyhit; }
+    Vector3 playerScaleTarget() const { return _playerScale; }
+
+private:
+    float SliderValue() const;
+    void SetSliderValue(float v);
+    GameObject* SliderPanel() const;
+    PlayerMovement* Runner() const;
+    PlayerAnimationController* Animation(PlayerMovement* runner) const;
+
+    Vector3 _playerScale{0.35f};
+    bool Enemyhit = false;
+    // Stands in for the slider's value when the scene gave none, so the size still holds together.
+    float noSliderValue_ = 0.35f;
+    mutable bool reportedNoSlider_ = false;
+};
+
+}  // namespace jd
