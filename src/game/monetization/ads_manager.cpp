@@ -1,18 +1,75 @@
 #include "game/monetization/ads_manager.hpp"
 
 #include "game/monetization/ad_constants.hpp"
+#include "game/monetization/analytics_manager.hpp"
 #include "game/monetization/mobile_toast.hpp"
+#include "game/monetization/networks/banner_handover.hpp"
 #include "game/monetization/thread_dispatcher.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/time.hpp"
+#include "platform/core/trace.hpp"
 #include "platform/device/open_url.hpp"
+#include "platform/device/reachability.hpp"
+#include "platform/prefs/player_prefs.hpp"
 
 namespace jd {
 
+JD_REGISTER_ENUM(BannerWidth, {{"Full", 0}, {"Half", 1}});
+JD_REGISTER_ENUM(BannerPosition, {{"Top", 0},
+                                  {"Bottom", 1},
+                                  {"TopLeft", 2},
+                                  {"TopRight", 3},
+                                  {"BottomLeft", 4},
+                                  {"BottomRight", 5},
+                                  {"Center", 6}});
+
 JD_REGISTER_COMPONENT(AdsManager) {
+    t.Field("SkipFirstAppopen", &AdsManager::SkipFirstAppopen);
+    t.Field("IsForFamily", &AdsManager::IsForFamily);
+    t.Field("TestAds", &AdsManager::TestAds);
+    t.Field("Secondary", &AdsManager::Secondary);
+    t.Field("Primary", &AdsManager::Primary);
+    t.Field("BannerID", &AdsManager::BannerID);
+    t.Field("MrecID", &AdsManager::MrecID);
+    t.Field("InterstitialID", &AdsManager::InterstitialID);
+    t.Field("RewardedID", &AdsManager::RewardedID);
+    t.Field("PrimarySDKKey", &AdsManager::PrimarySDKKey);
+    t.Field("PrimaryBanner", &AdsManager::PrimaryBanner);
+    t.Field("PrimaryInterstitial", &AdsManager::PrimaryInterstitial);
+    t.Field("PrimaryRewarded", &AdsManager::PrimaryRewarded);
+    t.Field("PrimaryAppOpen", &AdsManager::PrimaryAppOpen);
+    t.Field("BannerBgColor", &AdsManager::BannerBgColor);
+    t.Field("BannerSize", &AdsManager::BannerSize);
+    t.Field("BannerPos", &AdsManager::BannerPos);
+    t.Field("MrecPos", &AdsManager::MrecPos);
     t.Field("PrivacyPolicy", &AdsManager::PrivacyPolicy);
     t.Method("VisitPrivacyPolicy", &AdsManager::VisitPrivacyPolicy);
+    t.Method("ShowBanner", &AdsManager::ShowBanner);
+    t.Method("HideBanner", &AdsManager::HideBanner);
+    t.Method("DestroyBanner", &AdsManager::DestroyBanner);
+    t.Method("ShowMREC", &AdsManager::ShowMREC);
+    t.Method("HideMREC", &AdsManager::HideMREC);
+    t.Method("DestroyMREC", &AdsManager::DestroyMREC);
+    t.Method("HideAllBanners", &AdsManager::HideAllBanners);
+    t.Method("ResumeAllBanners", &AdsManager::ResumeAllBanners);
+    t.Method("ExtendInterstitialTime", &AdsManager::ExtendInterstitialTime);
+    t.Method("ResetInterstitialTime", &AdsManager::ResetInterstitialTime);
+    t.Method("ExtendAppOpenTime", &AdsManager::ExtendAppOpenTime);
+    t.Method("ExtendAdsTime", &AdsManager::ExtendAdsTime);
+    t.Method("ShowAppOpen", &AdsManager::ShowAppOpen);
 }
+
+namespace {
+
+// One line per request the game makes: what was asked and whether a network was told to show it.
+void TraceAd(const char* format, std::string_view placement, bool shown) {
+    TraceEvent("ad").Field("format", format).Field("placement", placement).Field("shown", shown);
+}
+
+double Clock() { return Time::time; }
+
+}  // namespace
 
 void AdsManager::Awake() {
     if (Instance && Instance.get() != this) {
@@ -30,11 +87,245 @@ void AdsManager::Start() {
 }
 
 void AdsManager::VisitPrivacyPolicy() {
+    // Coming back from the browser must not greet the player with an app-open ad.
+    ExtendAppOpenTime();
     if (PrivacyPolicy.empty()) {
         MobileToast::Show("PrivacyPolicy is missing!", false);
         return;
     }
     OpenURL::Open(PrivacyPolicy);
+}
+
+const AdsRemoteSettings& AdsManager::RemoteSettings() {
+    if (!m_Remote) m_Remote = AdsRemoteSettings{};
+    return *m_Remote;
+}
+
+void AdsManager::SetRemoteSettings(const AdsRemoteSettings& settings) { m_Remote = settings; }
+
+bool AdsManager::isFirstLaunch() { return PlayerPrefs::GetInt("isFirstLaunch", 0) != 0; }
+void AdsManager::SetIsFirstLaunch(bool value) { PlayerPrefs::SetInt("isFirstLaunch", value ? 1 : 0); }
+
+bool AdsManager::PrimaryShouldInitialize() {
+    OnPrimaryBannerLoaded = [this] { BannerHandover::OnPrimaryBannerLoaded(*this); };
+    OnPrimaryBannerFailed = [this] { BannerHandover::OnPrimaryBannerFailed(*this); };
+    return true;
+}
+
+// ---- pacing ----
+
+bool AdsManager::HasInterstitial() {
+    bool ready = (Primary && Primary->HasInterstitial(false)) || (Secondary && Secondary->HasInterstitial(false));
+    return ready && ReadyForNextInterstitial() && ReadyForFirstInterstitial();
+}
+
+bool AdsManager::HasRewarded() {
+    if (Primary && Primary->HasRewarded(false)) return true;
+    return Secondary && Secondary->HasRewarded(false);
+}
+
+bool AdsManager::HasAnyRewarded() {
+    for (AdNetworkBase* n : {static_cast<AdNetworkBase*>(Primary.get()), static_cast<AdNetworkBase*>(Secondary.get())})
+        if (n && (n->HasRewarded(false) || n->HasInterstitial(false))) return true;
+    return false;
+}
+
+bool AdsManager::ReadyForNextInterstitial() const { return Clock() > InterstitialTimer; }
+bool AdsManager::ReadyForFirstInterstitial() const { return Clock() > RemoteSettings().FirstInterstitialDelay; }
+
+void AdsManager::ExtendInterstitialTime() {
+    InterstitialTimer = float(Clock() + RemoteSettings().NextInterstitialDelay);
+}
+void AdsManager::ResetInterstitialTime() { InterstitialTimer = 0.f; }
+void AdsManager::ExtendAppOpenTime() { AppOpenTimer = float(Clock() + NextAppOpenDelay); }
+
+void AdsManager::ExtendAdsTime() {
+    ExtendAppOpenTime();
+    ExtendInterstitialTime();
+}
+
+// ---- full-screen ads ----
+
+// Asking with doRequest set makes a network that has no ad load one for the next opportunity.
+bool AdsManager::PacedInterstitial() {
+    if (!ReadyForNextInterstitial()) return false;
+    if (Primary && Primary->HasInterstitial(true)) {
+        ExtendAdsTime();
+        Primary->ShowInterstitial();
+        return true;
+    }
+    if (Secondary && Secondary->HasInterstitial(true)) {
+        ExtendAdsTime();
+        Secondary->ShowInterstitial();
+        return true;
+    }
+    return false;
+}
+
+void AdsManager::ShowInterstitial() { TraceAd("interstitial", AnalyticsManager::PlacementName, PacedInterstitial()); }
+
+void AdsManager::ShowInterstitial(const std::string& placementName) {
+    AnalyticsManager::PlacementName = placementName;
+    OnRewardComplete = nullptr;
+    ShowInterstitial();
+}
+
+// The caller has already checked the pacing; the animation in between must not make it fail.
+void AdsManager::ShowInterstitial(std::function<void()> onReward, const std::string& placementName) {
+    AnalyticsManager::PlacementName = placementName;
+    OnRewardComplete = std::move(onReward);
+    InterstitialTimer = 0.f;
+    ShowInterstitial();
+}
+
+bool AdsManager::StaticInterstitial(bool paced) {
+    if (paced && !ReadyForNextInterstitial()) return false;
+    if (!Secondary || !Secondary->HasInterstitial(true)) return false;
+    ExtendAdsTime();
+    Secondary->ShowInterstitial();
+    return true;
+}
+
+void AdsManager::ShowInterstitial_Static(const std::string& placementName) {
+    OnRewardComplete = nullptr;
+    AnalyticsManager::PlacementName = placementName;
+    TraceAd("interstitial", placementName, StaticInterstitial(true));
+}
+
+void AdsManager::ShowInterstitial_Static(std::function<void()> onReward, const std::string& placementName) {
+    AnalyticsManager::PlacementName = placementName;
+    OnRewardComplete = std::move(onReward);
+    TraceAd("interstitial", placementName, StaticInterstitial(false));
+}
+
+void AdsManager::ShowRewarded(std::function<void()> UserReward, const std::string& placementName) {
+    if (Reachability::internetReachability() == NetworkReachability::NotReachable) {
+        MobileToast::Show("Sorry, No Internet Connection!", true);
+        TraceAd("rewarded", placementName, false);
+        return;
+    }
+    OnRewardComplete = std::move(UserReward);
+    AnalyticsManager::PlacementName = placementName;
+    bool shown = false;
+    if (Primary && Primary->HasRewarded(true)) {
+        ExtendAdsTime();
+        Primary->ShowRewardedAd();
+        shown = true;
+    } else if (Secondary && Secondary->HasRewarded(true)) {
+        ExtendAdsTime();
+        Secondary->ShowRewardedAd();
+        shown = true;
+    }
+    TraceAd("rewarded", placementName, shown);
+}
+
+// The action may itself ask for another rewarded ad, which replaces OnRewardComplete while it runs:
+// run a copy, then clear whatever is pending. A throw skips the clearing; the dispatcher reports it.
+void AdsManager::InvokeReward() {
+    if (std::function<void()> action = OnRewardComplete) action();
+    OnRewardComplete = nullptr;
+}
+
+void AdsManager::ShowAppOpen() {
+    bool shown = false;
+    if (!IsForFamily && Clock() > AppOpenTimer) {
+        AppOpenTimer = float(Clock() + NextAppOpenDelay);
+        if (AdNetworkPrimary* primary = Primary.get()) shown = primary->ShowAppOpen();
+    }
+    TraceAd("appopen", "", shown);
+}
+
+void AdsManager::SetAppOpenAutoShow(bool value) {
+    if (!CanShowAppOpenAtStart()) return;
+    if (AdNetworkPrimary* primary = Primary.get()) primary->ShowAppOpenOnLoad = value;
+}
+
+bool AdsManager::CanShowAppOpenAtStart() const { return isFirstLaunch() || !SkipFirstAppopen; }
+
+// ---- banners and MREC ----
+
+void AdsManager::ShowBanner() {
+    BannerStatus = true;
+    AdNetworkPrimary* primary = Primary.get();
+    if (primary && primary->bannerCreated && primary->bannerLoaded) {
+        primary->ShowBanner();
+        TraceAd("banner", "", true);
+        return;
+    }
+    // The secondary banner covers the time until the primary one loads; the handover swaps them then.
+    if (primary && !primary->bannerCreated && primary->isInitialized) primary->InitializeBannerAds();
+    AdNetworkSecondary* secondary = Secondary.get();
+    if (secondary) secondary->ShowBanner();
+    TraceAd("banner", "", secondary && secondary->isInitialized);
+}
+
+void AdsManager::HideBanner() {
+    BannerStatus = false;
+    if (Primary) Primary->HideBanner();
+    if (Secondary) Secondary->HideBanner();
+}
+
+void AdsManager::DestroyBanner() {
+    BannerStatus = false;
+    if (Primary) Primary->DestroyBanner();
+    if (Secondary) Secondary->DestroyBanner();
+}
+
+// The game's wish stays as it was; the next ShowBanner builds the banners at the new place.
+void AdsManager::RepositionBanner(BannerPosition pos, BannerWidth width) {
+    if (pos == BannerPos && width == BannerSize) return;
+    BannerPos = pos;
+    BannerSize = width;
+    if (Primary) Primary->DestroyBanner();
+    if (Secondary) Secondary->DestroyBanner();
+}
+
+void AdsManager::ShowMREC() {
+    MrecStatus = true;
+    AdNetworkSecondary* secondary = Secondary.get();
+    if (secondary) secondary->ShowMREC();
+    TraceAd("mrec", "", secondary && secondary->isInitialized);
+}
+
+void AdsManager::HideMREC() {
+    MrecStatus = false;
+    if (Secondary) Secondary->HideMREC();
+}
+
+void AdsManager::DestroyMREC() {
+    MrecStatus = false;
+    if (Secondary) Secondary->DestroyMREC();
+}
+
+void AdsManager::RepositionMREC(BannerPosition newPos) {
+    if (newPos == MrecPos) return;
+    MrecPos = newPos;
+    DestroyMREC();
+}
+
+void AdsManager::HideAllBanners() {
+    BannerWasActive = BannerStatus;
+    MrecWasActive = MrecStatus;
+    HideBanner();
+    HideMREC();
+}
+
+void AdsManager::ResumeAllBanners() {
+    if (BannerWasActive) ShowBanner();
+    if (MrecWasActive) ShowMREC();
+}
+
+int AdsManager::PrimaryBannerPos() const {
+    switch (BannerPos) {
+        case BannerPosition::Top: return 1;
+        case BannerPosition::Bottom: return 7;
+        case BannerPosition::TopLeft: return 0;
+        case BannerPosition::TopRight: return 2;
+        case BannerPosition::BottomLeft: return 6;
+        case BannerPosition::BottomRight: return 8;
+        case BannerPosition::Center: return 3;
+    }
+    return 7;  // any other stored value
 }
 
 }  // namespace jd

@@ -1,24 +1,110 @@
 #pragma once
+#include <functional>
+#include <optional>
 #include <string>
 
+#include "game/monetization/ads_remote_settings.hpp"
+#include "game/monetization/networks/ad_network_primary.hpp"
+#include "game/monetization/networks/ad_network_secondary.hpp"
 #include "platform/content/registry.hpp"
 #include "platform/core/component.hpp"
+#include "platform/math/math.hpp"
 
 namespace jd {
 
-// The ad layer's scene-surviving front. This holds its life cycle and the privacy link; the networks,
-// pacing and placements are added on top of it.
+enum class BannerWidth { Full = 0, Half = 1 };
+// The secondary network's codes; PrimaryBannerPos maps them for the primary network.
+enum class BannerPosition { Top = 0, Bottom = 1, TopLeft = 2, TopRight = 3, BottomLeft = 4, BottomRight = 5, Center = 6 };
+
+// The ad layer's scene-surviving front: everything the game asks of advertising goes through here.
+// Pacing runs on the game clock (Time::time), so paused time pauses it too.
 class AdsManager : public Component {
 public:
     JD_COMPONENT(AdsManager)
 
+    static constexpr const char* Version = "3.0.0 QF";
     static inline Ref<AdsManager> Instance;
 
+    bool SkipFirstAppopen = true;
+    bool IsForFamily = false;
+    bool TestAds = false;
+    bool Initialized = false;
+    Ref<AdNetworkSecondary> Secondary;
+    Ref<AdNetworkPrimary> Primary;
+    std::string BannerID, MrecID, InterstitialID, RewardedID;  // secondary network units
+    std::string PrimarySDKKey;
+    std::string PrimaryBanner, PrimaryInterstitial, PrimaryRewarded, PrimaryAppOpen;
+    Color BannerBgColor{0.f, 0.f, 0.f, 1.f};
+    BannerWidth BannerSize = BannerWidth::Full;
+    BannerPosition BannerPos = BannerPosition::Bottom;
+    BannerPosition MrecPos = BannerPosition::BottomLeft;
     std::string PrivacyPolicy;  // build setting: the privacy-policy address
+    bool BannerStatus = false;  // the game wants the banner
+    bool MrecStatus = false;
+    bool BannerWasActive = false;  // snapshot taken by HideAllBanners
+    bool MrecWasActive = false;
+    std::function<void()> OnPrimaryBannerLoaded, OnPrimaryBannerFailed;
+    std::function<void()> OnRewardComplete;  // the pending reward
+    static inline std::optional<AdsRemoteSettings> m_Remote;
+    float InterstitialTimer = 0.f;  // game clock: no interstitial before this
+    float AppOpenTimer = 0.f;       // game clock: no app-open ad before this
+    int NextAppOpenDelay = 5;
 
     void Awake() override;
     void Start() override;
     void VisitPrivacyPolicy();
+
+    // The remote ad settings in use (the defaults until others are set).
+    static const AdsRemoteSettings& RemoteSettings();
+    static void SetRemoteSettings(const AdsRemoteSettings& settings);
+
+    // "isFirstLaunch": false only until the first start-up has finished.
+    static bool isFirstLaunch();
+    static void SetIsFirstLaunch(bool value);
+
+    // Installs the banner handover actions; the primary network is always started.
+    bool PrimaryShouldInitialize();
+
+    // Pacing.
+    bool HasInterstitial();
+    bool HasRewarded();
+    bool HasAnyRewarded();
+    bool ReadyForNextInterstitial() const;
+    bool ReadyForFirstInterstitial() const;
+    void ExtendInterstitialTime();
+    void ResetInterstitialTime();
+    void ExtendAppOpenTime();
+    void ExtendAdsTime();
+
+    // Full-screen ads.
+    void ShowInterstitial(const std::string& placementName);  // paced, no reward
+    void ShowInterstitial(std::function<void()> onReward, const std::string& placementName);  // forced
+    void ShowInterstitial();  // the paced show itself
+    void ShowInterstitial_Static(const std::string& placementName);
+    void ShowInterstitial_Static(std::function<void()> onReward, const std::string& placementName);
+    void ShowRewarded(std::function<void()> UserReward, const std::string& placementName);
+    void InvokeReward();
+    void ShowAppOpen();
+    void SetAppOpenAutoShow(bool value);
+    bool CanShowAppOpenAtStart() const;
+
+    // Banners and MREC.
+    void ShowBanner();
+    void HideBanner();
+    void DestroyBanner();
+    void RepositionBanner(BannerPosition pos, BannerWidth width);
+    void ShowMREC();
+    void HideMREC();
+    void DestroyMREC();
+    void RepositionMREC(BannerPosition newPos);
+    void HideAllBanners();
+    void ResumeAllBanners();
+    int PrimaryBannerPos() const;
+
+private:
+    bool PacedInterstitial();
+    bool StaticInterstitial(bool paced);
+    bool BannerOnScreen() const;
 };
 
 }  // namespace jd

@@ -1,0 +1,38 @@
+#pragma once
+#include <string>
+
+#include "game/monetization/networks/ad_network_base.hpp"
+#include "platform/content/registry.hpp"
+
+namespace jd {
+
+// The secondary network: banners, the MREC (300x250, only here), interstitials and rewarded ads.
+// Unit ids are assigned when the network has started, so before that every request finds an empty
+// unit id and does nothing.
+class AdNetworkSecondary : public AdNetworkBase {
+public:
+    JD_COMPONENT(AdNetworkSecondary)
+
+    bool BannerStatus = false;  // the banner is wanted
+    std::string bannerAdUnit, mrecAdUnit, interAdUnitId, rewardAdUnitId;
+
+    void Initialize() override;
+    bool HasInterstitial(bool doRequest) override;
+    bool HasRewarded(bool doRequest) override;
+    void ShowInterstitial() override;
+    void ShowRewardedAd() override;
+
+    void ShowBanner() override;
+    void RequestBanner();
+    void HideBanner() override;
+    void DestroyBanner() override;
+    void ShowMREC();
+    void RequestMREC();
+    void HideMREC();
+    void DestroyMREC();
+
+    void RequestInterstitial();
+    void RequestRewarded();
+};
+
+}  // namespace jd
