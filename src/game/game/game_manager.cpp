@@ -1,0 +1,176 @@
+#include "game/game/game_manager.hpp"
+
+#include "game/camera/cam_follow.hpp"
+#include "game/effects/sound_manager.hpp"
+#include "game/effects/vibration.hpp"
+#include "game/game/extentions.hpp"
+#include "game/game/game_data.hpp"
+#include "game/game/level_manager.hpp"
+#include "game/game/scene_fader.hpp"
+#include "game/monetization/ad_timer.hpp"
+#include "game/monetization/ads_manager.hpp"
+#include "game/monetization/analytics_manager.hpp"
+#include "game/player/player_animation_controller.hpp"
+#include "game/player/player_movement.hpp"
+#include "game/player/scale_controller.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
+#include "platform/device/system_info.hpp"
+
+namespace jd {
+
+JD_REGISTER_COMPONENT(GameManager) {
+    t.Field("canTest", &GameManager::canTest);
+    t.Field("cameraMain", &GameManager::cameraMain);
+    t.Field("scaleSlider", &GameManager::scaleSlider);
+    t.Field("finishLine", &GameManager::finishLine);
+    t.Field("BlobWind", &GameManager::BlobWind);
+    t.Field("TempTimeScale", &GameManager::TempTimeScale);
+    t.Field("TempFrameRate", &GameManager::TempFrameRate);
+    t.Field("Blob", &GameManager::Blob);
+    t.Field("levelManager", &GameManager::levelManager);
+    t.Field("scaleController", &GameManager::scaleController);
+    t.Field("playerMovement", &GameManager::playerMovement);
+    t.Field("AIPlayerMovement", &GameManager::AIPlayerMovement);
+    t.Field("playerAnimationController", &GameManager::playerAnimationController);
+    t.Field("vCam", &GameManager::vCam);
+    t.Field("Ai_Animaitor", &GameManager::Ai_Animaitor);
+    t.Method("StartGame", &GameManager::StartGame);
+    t.Method("Revive", &GameManager::Revive);
+    t.Method("RestartLevel", &GameManager::RestartLevel);
+    t.Method("OnFinishLine", &GameManager::OnFinishLine);
+    t.Method("AiFinishLine", &GameManager::AiFinishLine);
+    t.Method("LvlFail", &GameManager::LvlFail);
+}
+
+namespace {
+// A reference the scene should have set: its absence is logged once per attempt and the step skipped,
+// so one missing controller does not stop the rest of the reset.
+template <class T>
+T* Wired(const Ref<T>& ref, const char* field) {
+    T* p = ref.get();
+    if (!p) Log::Error(Str("GameManager: '", field, "' is not set in the scene"));
+    return p;
+}
+
+void LevelEvent(const char* what) {
+    AnalyticsManager::ReportCustomEvent(AnalyticsType::GameData, "LVL_" + std::to_string(int(GameData::VisibleLevelId)),
+                                        what);
+}
+
+void ReloadActiveScene() {
+    Scene* s = SceneManager::GetActiveScene();
+    SceneManager::LoadScene(s ? s->buildIndex : 1);
+}
+
+void FadeAndReload() {
+    if (SceneFader* fader = SceneFader::Instance.get())
+        fader->FadeBeforeAction(ReloadActiveScene);
+    else {
+        Log::Error("GameManager: no scene fader; reloading without a fade");
+        ReloadActiveScene();
+    }
+}
+}  // namespace
+
+void GameManager::Awake() {
+    if (!Instance) Instance = this;
+    _Reset();
+}
+
+void GameManager::Start() {
+    if (AdsManager* ads = AdsManager::Instance.get()) ads->ShowBanner();
+}
+
+void GameManager::Update() {
+    // Test mode belongs to the authoring environment only, never to a device build.
+    if (canTest && Application::isEditor) {
+        Time::timeScale = TempTimeScale;
+        Application::targetFrameRate = TempFrameRate;
+    }
+}
+
+void GameManager::SetInstance() {
+    if (Instance) return;
+    Instance = FindObjectOfType<GameManager>(true);
+}
+
+void GameManager::_Reset() {
+    Application::targetFrameRate = Display::currentRefreshRate();
+    isGameStarted = false;
+    isLevelComplete = false;
+    LevelManager* levels = Wired(levelManager, "levelManager");
+    if (levels) levels->Setup();
+    if (auto* s = Wired(scaleController, "scaleController")) s->_ResetValues();
+    if (auto* m = Wired(playerMovement, "playerMovement")) {
+        if (levels) m->SetStartingPos(levels->CurrentLevelProperties().StartingPos);
+        m->ResetValues();
+    }
+    if (auto* a = Wired(playerAnimationController, "playerAnimationController")) a->ResetValues();
+    flag = false;
+}
+
+void GameManager::StartGame() {
+    if (firstTime) {
+        firstTime = false;
+        return;
+    }
+    if (flag) return;
+    flag = true;
+    isGameStarted = true;
+    if (auto* m = Wired(playerMovement, "playerMovement")) m->OnStartMove();
+    if (auto* a = Wired(playerAnimationController, "playerAnimationController")) a->OnStartMove();
+    LevelEvent("_Start");
+}
+
+void GameManager::LvlFail(std::string Reason) {
+    if (SoundManager* sound = SoundManager::Instance.get()) sound->PlayOnShot(SoundType::Fail, 1.f);
+    Log::Info(Str("GameManager: level failed: ", Reason));
+    if (auto* m = Wired(playerMovement, "playerMovement")) m->OnLevelFail();
+    if (auto* s = Wired(scaleController, "scaleController")) s->OnLevelFail();
+    LevelEvent("_Fail");
+}
+
+void GameManager::Revive() {
+    if (auto* s = Wired(scaleController, "scaleController")) s->OnRevive();
+    if (auto* m = Wired(playerMovement, "playerMovement")) m->OnRevive();
+}
+
+void GameManager::RestartLevel() {
+    LevelEvent("Restart");
+    if (AdTimer* timer = AdTimer::Instance.get()) timer->ShowInterstitial(nullptr, "LevelRestart");
+    FadeAndReload();
+}
+
+void GameManager::OnFinishLine() {
+    Log::Error("FInishLine");
+    if (auto* m = Wired(playerMovement, "playerMovement")) m->OnFinishLine();
+    if (auto* s = Wired(scaleController, "scaleController")) s->OnFinishLine();
+    if (auto* cam = Wired(vCam, "vCam")) cam->gameObject()->SetActive(false);
+    if (auto* a = Wired(playerAnimationController, "playerAnimationController")) a->OnFinishLine();
+    isLevelComplete = true;
+    if (SoundManager* sound = SoundManager::Instance.get()) sound->PlayOnShot(SoundType::Win, 1.f);
+    Vibration::Vibrate(50);
+    LevelComplete(5.f);
+}
+
+void GameManager::LevelComplete(float wait) {
+    StartRoutine(Extentions::DelayAction(
+        this,
+        [] {
+            if (GameData::VisibleLevelId > 1)
+                if (AdTimer* timer = AdTimer::Instance.get()) timer->ShowInterstitial(nullptr, "LevelComplete");
+            LevelEvent("_Complet");
+            GameData::LevelNo = GameData::LevelNo + 1;
+            GameData::VisibleLevelId = GameData::VisibleLevelId + 1;
+            FadeAndReload();
+        },
+        wait));
+}
+
+void GameManager::AiFinishLine() {
+    if (Animator* ai = Wired(Ai_Animaitor, "Ai_Animaitor")) ai->SetTrigger("Win");
+    if (auto* m = Wired(AIPlayerMovement, "AIPlayerMovement")) m->OnFinishLine();
+}
+
+}  // namespace jd
