@@ -10,6 +10,7 @@
 #include "platform/content/resources.hpp"
 #include "platform/content/scene_loader.hpp"
 #include "platform/content/validate.hpp"
+#include "platform/audio/sound_synth.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/random.hpp"
@@ -184,6 +185,8 @@ int RunGame(const Options& o, const char* argv0) {
         std::string assets = FindAssetsDir(argv0);
         Content::SetRoot(assets);
         LoadMaterials(assets + "/materials.json");
+        // Clips are made in every mode: headless runs play the same sources, only nobody hears them.
+        synth::LoadSoundBank(assets + "/sounds");
         ContentScenes::Install(engine, {"startup", "game"});
         if (!engine.LoadSceneNow(o.scene)) exitCode = 1;
 

@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     cli.add_flag("--autoplay", o.autoplay, "Let a bot size the blob for what is ahead");
     std::vector<std::string> shots;
     cli.add_option("--screenshot-at", shots, "SECONDS:FILE.png, repeatable: write what the window shows");
-    cli.add_option("--quit-after", o.quitAfter, "Quit after this many seconds of real time")->check(CLI::PositiveNumber);
+    cli.add_option("--quit-after", o.quitAfter, "Quit once the game clock reaches this many seconds")->check(CLI::PositiveNumber);
 
     std::vector<std::string> paths;
     auto* validate = cli.add_subcommand("validate", "Check scenes and templates; list every error; exit 1 on any");

@@ -14,7 +14,6 @@ int WindowBackend::Run(Engine& engine, const Options& o) {
     for (const auto& s : o.screenshots) w.screenshots.push_back({s.at, s.file});
     w.quitAfter = o.quitAfter;
     w.dataDir = ResolveDataDir(o.data);
-    w.soundsDir = (std::filesystem::path(Content::Root()) / "sounds").string();
     return sdl_gl::RunWindow(engine, w);
 }
 

@@ -1,0 +1,49 @@
+#pragma once
+// The GL half of drawing: executes a SceneDrawList and ImGui's draw data with OpenGL 3.3 core.
+// Needs a current GL context for its whole life.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/backend/sdl_gl/draw_list.hpp"
+
+struct ImDrawData;
+
+namespace jd::gfx {
+
+struct ViewportPx {
+    int x = 0, y = 0, w = 1, h = 1;  // GL window coordinates (origin bottom-left)
+};
+
+class GlRenderer {
+public:
+    GlRenderer();
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // False (with the reason) when shaders or buffers could not be made.
+    bool Init(std::string& error);
+    // The font atlas as an alpha texture (ImGui's texture id is ignored: there is only this one).
+    void SetFontAtlas(const unsigned char* alpha, int width, int height);
+
+    // Starts a frame; with `bars`, clears the whole drawable to the bar colour first.
+    void BeginFrame(int drawableW, int drawableH, bool bars);
+    // Clears the viewport and draws the scene into it.
+    void DrawScene(const SceneDrawList& list, const ViewportPx& vp);
+    void DrawImGui(const ImDrawData* data, int drawableW, int drawableH);
+    // The drawable's pixels, top row first, RGB.
+    std::vector<uint8_t> ReadPixels(int w, int h) const;
+
+    // Waits until GL has drawn everything (profiling).
+    void Finish();
+    int drawCalls() const { return drawCalls_; }
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    int drawCalls_ = 0;
+};
+
+}  // namespace jd::gfx

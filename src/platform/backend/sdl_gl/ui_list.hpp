@@ -1,0 +1,43 @@
+#pragma once
+// The CPU half of drawing the UI: the UI model's draw walk turned into paint items (shape resolved from
+// the sprite name, fill, text layout inputs, the pressed squash), no drawing library involved.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ui/graphic.hpp"
+#include "platform/ui/ui_tree.hpp"
+
+namespace jd::gfx {
+
+enum class Shape : uint8_t { Rect, Rounded, Circle, Ring, Hand, Star, Gem, Arrow, Gear, Restart, Shop, Shield, Knob,
+                             Count };
+// Case-insensitive sprite name; unknown or empty names are plain rects.
+Shape ShapeFromName(std::string_view sprite);
+
+struct UIPaintItem {
+    enum class Kind : uint8_t { Image, Text };
+    Kind kind = Kind::Image;
+    Rect rect;        // screen pixels, origin bottom-left (the game viewport)
+    Color color;      // tint and group alpha applied
+    float scale = 1;  // canvas pixels per unit
+    // Images
+    Shape shape = Shape::Rect;
+    bool filled = false;
+    Image::FillMethod fillMethod = Image::FillMethod::Horizontal;
+    int fillOrigin = 0;
+    bool clockwise = true;
+    float fillAmount = 1;
+    bool preserveAspect = false;
+    // Texts
+    const std::string* text = nullptr;  // valid until the UI changes (paint in the same frame)
+    float fontPx = 0;
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    bool bold = false;
+};
+
+// `scratch` keeps the model's walk between frames; `out` is cleared and reused.
+void CollectUI(std::vector<UIPaintItem>& out, std::vector<UIDrawItem>& scratch);
+
+}  // namespace jd::gfx

@@ -1,0 +1,428 @@
+#include "platform/backend/sdl_gl/ui_paint.hpp"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <filesystem>
+
+#include "platform/core/log.hpp"
+
+namespace jd::gfx {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+ImU32 U32(const Color& c, float alphaScale = 1.f) {
+    return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, math::Clamp01(c.a * alphaScale)));
+}
+Color Shade(const Color& c, float k) {
+    return {math::Clamp01(c.r * k), math::Clamp01(c.g * k), math::Clamp01(c.b * k), c.a};
+}
+Color Lighten(const Color& c, float t) {
+    return {c.r + (1.f - c.r) * t, c.g + (1.f - c.g) * t, c.b + (1.f - c.b) * t, c.a};
+}
+Color Outline(const Color& c) { return {0.12f, 0.1f, 0.22f, c.a * 0.85f}; }
+
+ImVec2 operator+(ImVec2 a, ImVec2 b) { return {a.x + b.x, a.y + b.y}; }
+ImVec2 operator*(ImVec2 a, float k) { return {a.x * k, a.y * k}; }
+
+// A square box centred in a rect: icons keep their aspect.
+struct Box {
+    ImVec2 c;
+    float s;  // half size
+    ImVec2 P(float x, float y) const { return {c.x + x * s, c.y + y * s}; }
+};
+
+void FillConcave(ImDrawList& dl, const ImVec2* pts, int n, ImU32 col) {
+    // Fan from the first point, then an anti-aliased outline to smooth the edges.
+    ImDrawListFlags keep = dl.Flags;
+    dl.Flags &= ~ImDrawListFlags_AntiAliasedFill;
+    for (int i = 1; i + 1 < n; ++i) dl.AddTriangleFilled(pts[0], pts[i], pts[i + 1], col);
+    dl.Flags = keep;
+    dl.AddPolyline(pts, n, col, ImDrawFlags_Closed, 1.f);
+}
+
+void Star(ImDrawList& dl, const Box& b, const Color& col) {
+    ImVec2 outer[5], inner[5];
+    for (int i = 0; i < 5; ++i) {
+        float a = -kPi / 2 + float(i) * 2.f * kPi / 5.f;
+        outer[i] = b.P(std::cos(a), std::sin(a) + 0.08f);
+        float ai = a + kPi / 5.f;
+        inner[i] = b.P(0.45f * std::cos(ai), 0.45f * std::sin(ai) + 0.08f);
+    }
+    ImU32 c = U32(col);
+    ImDrawListFlags keep = dl.Flags;
+    dl.Flags &= ~ImDrawListFlags_AntiAliasedFill;
+    dl.AddConvexPolyFilled(inner, 5, c);
+    for (int i = 0; i < 5; ++i) dl.AddTriangleFilled(inner[(i + 4) % 5], outer[i], inner[i], c);
+    dl.Flags = keep;
+    ImVec2 rim[10];
+    for (int i = 0; i < 5; ++i) {
+        rim[2 * i] = outer[i];
+        rim[2 * i + 1] = inner[i];
+    }
+    dl.AddPolyline(rim, 10, U32(Shade(col, 0.8f)), ImDrawFlags_Closed, std::max(1.f, b.s * 0.06f));
+}
+
+void Gem(ImDrawList& dl, const Box& b, const Color& col) {
+    ImVec2 outline[5] = {b.P(-0.55f, -0.7f), b.P(0.55f, -0.7f), b.P(1.f, -0.2f), b.P(0.f, 0.95f), b.P(-1.f, -0.2f)};
+    dl.AddConvexPolyFilled(outline, 5, U32(col));
+    ImVec2 crown[4] = {b.P(-0.55f, -0.7f), b.P(0.55f, -0.7f), b.P(1.f, -0.2f), b.P(-1.f, -0.2f)};
+    dl.AddConvexPolyFilled(crown, 4, U32(Lighten(col, 0.35f)));
+    ImVec2 table[4] = {b.P(-0.3f, -0.7f), b.P(0.3f, -0.7f), b.P(0.45f, -0.2f), b.P(-0.45f, -0.2f)};
+    dl.AddConvexPolyFilled(table, 4, U32(Lighten(col, 0.6f)));
+    dl.AddTriangleFilled(b.P(-0.45f, -0.2f), b.P(0.45f, -0.2f), b.P(0.f, 0.95f), U32(Shade(col, 0.82f)));
+    dl.AddTriangleFilled(b.P(0.45f, -0.2f), b.P(1.f, -0.2f), b.P(0.f, 0.95f), U32(Shade(col, 0.68f)));
+    dl.AddPolyline(outline, 5, U32(Shade(col, 0.55f)), ImDrawFlags_Closed, std::max(1.f, b.s * 0.05f));
+    dl.AddCircleFilled(b.P(-0.5f, -0.45f), b.s * 0.09f, U32({1, 1, 1, col.a * 0.9f}), 10);
+}
+
+void Arrow(ImDrawList& dl, const Box& b, const Color& col) {
+    ImVec2 pts[7] = {b.P(-0.85f, -0.24f), b.P(0.1f, -0.24f), b.P(0.1f, -0.7f), b.P(0.9f, 0.f),
+                     b.P(0.1f, 0.7f),     b.P(0.1f, 0.24f),  b.P(-0.85f, 0.24f)};
+    ImVec2 fan[7] = {pts[3], pts[4], pts[5], pts[6], pts[0], pts[1], pts[2]};
+    FillConcave(dl, fan, 7, U32(col));
+}
+
+void Gear(ImDrawList& dl, const Box& b, const Color& col) {
+    ImU32 c = U32(col);
+    dl.AddCircle(b.c, b.s * 0.6f, c, 40, b.s * 0.36f);
+    for (int i = 0; i < 8; ++i) {
+        float a = float(i) * kPi / 4.f;
+        ImVec2 d(std::cos(a), std::sin(a)), n(-d.y, d.x);
+        float w = 0.17f, r0 = 0.65f, r1 = 1.f;
+        ImVec2 q[4] = {b.c + (d * r0 + n * w) * b.s, b.c + (d * r1 + n * (w * 0.8f)) * b.s,
+                       b.c + (d * r1 + n * (-w * 0.8f)) * b.s, b.c + (d * r0 + n * -w) * b.s};
+        dl.AddConvexPolyFilled(q, 4, c);
+    }
+}
+
+void Restart(ImDrawList& dl, const Box& b, const Color& col) {
+    ImU32 c = U32(col);
+    float r = b.s * 0.62f, a0 = -kPi * 0.35f, a1 = a0 + kPi * 1.55f;
+    dl.PathArcTo(b.c, r, a0, a1, 32);
+    dl.PathStroke(c, 0, b.s * 0.24f);
+    // The head sits at the arc's start and points along it, backwards (counter-clockwise on screen).
+    ImVec2 tip(b.c.x + std::cos(a0) * r, b.c.y + std::sin(a0) * r);
+    ImVec2 tangent(std::sin(a0), -std::cos(a0)), out(std::cos(a0), std::sin(a0));
+    float h = b.s * 0.36f;
+    dl.AddTriangleFilled(tip + out * h + tangent * (-0.1f * h), tip + out * -h + tangent * (-0.1f * h),
+                         tip + tangent * (1.1f * h), c);
+}
+
+void Shop(ImDrawList& dl, const Box& b, const Color& col) {
+    dl.PathArcTo(b.P(0.f, -0.3f), b.s * 0.42f, kPi, 2.f * kPi, 20);
+    dl.PathStroke(U32(Shade(col, 0.85f)), 0, b.s * 0.14f);
+    dl.AddRectFilled(b.P(-0.78f, -0.32f), b.P(0.78f, 0.95f), U32(col), b.s * 0.18f);
+    dl.AddRectFilled(b.P(-0.78f, -0.32f), b.P(0.78f, -0.12f), U32(Shade(col, 0.85f)), b.s * 0.18f,
+                     ImDrawFlags_RoundCornersTop);
+    dl.AddCircleFilled(b.P(-0.35f, 0.05f), b.s * 0.08f, U32(Shade(col, 0.6f)), 10);
+    dl.AddCircleFilled(b.P(0.35f, 0.05f), b.s * 0.08f, U32(Shade(col, 0.6f)), 10);
+}
+
+void ShieldPath(ImDrawList& dl, const Box& b, float k) {
+    dl.PathLineTo(b.P(-0.82f * k, -0.78f * k));
+    dl.PathLineTo(b.P(0.f, -0.98f * k));
+    dl.PathLineTo(b.P(0.82f * k, -0.78f * k));
+    dl.PathLineTo(b.P(0.82f * k, 0.05f * k));
+    dl.PathBezierQuadraticCurveTo(b.P(0.72f * k, 0.7f * k), b.P(0.f, 1.f * k), 10);
+    dl.PathBezierQuadraticCurveTo(b.P(-0.72f * k, 0.7f * k), b.P(-0.82f * k, 0.05f * k), 10);
+}
+
+void Shield(ImDrawList& dl, const Box& b, const Color& col) {
+    ShieldPath(dl, b, 1.f);
+    dl.PathFillConvex(U32(Shade(col, 0.8f)));
+    ShieldPath(dl, b, 0.78f);
+    dl.PathFillConvex(U32(col));
+    dl.AddRectFilled(b.P(-0.08f, -0.55f), b.P(0.08f, 0.55f), U32(Lighten(col, 0.45f)), b.s * 0.05f);
+    dl.AddRectFilled(b.P(-0.45f, -0.2f), b.P(0.45f, -0.04f), U32(Lighten(col, 0.45f)), b.s * 0.05f);
+}
+
+void Knob(ImDrawList& dl, const Box& b, const Color& col) {
+    dl.AddCircleFilled(b.P(0.f, 0.1f), b.s * 0.98f, U32({0.05f, 0.05f, 0.15f, col.a * 0.3f}), 40);
+    dl.AddCircleFilled(b.c, b.s * 0.92f, U32(col), 40);
+    dl.AddCircle(b.c, b.s * 0.8f, U32(Shade(col, 0.86f)), 40, b.s * 0.12f);
+    dl.AddCircleFilled(b.P(-0.25f, -0.3f), b.s * 0.22f, U32(Lighten(col, 0.6f), 0.6f), 16);
+}
+
+void Hand(ImDrawList& dl, const Box& b, const Color& col) {
+    struct Part {
+        float x0, y0, x1, y1, r;
+    };
+    // Index finger up, the others folded, thumb to the left.
+    static constexpr Part kParts[] = {
+        {-0.5f, -0.98f, -0.14f, 0.2f, 0.18f},  // index finger
+        {-0.58f, -0.08f, 0.52f, 0.88f, 0.26f}, // palm
+        {-0.16f, -0.36f, 0.14f, 0.16f, 0.15f}, // middle
+        {0.12f, -0.28f, 0.4f, 0.2f, 0.14f},    // ring
+        {0.36f, -0.16f, 0.62f, 0.28f, 0.13f},  // little
+        {-0.86f, 0.02f, -0.36f, 0.42f, 0.2f},  // thumb
+    };
+    float o = b.s * 0.08f;
+    for (auto& p : kParts)
+        dl.AddRectFilled(ImVec2(b.c.x + p.x0 * b.s - o, b.c.y + p.y0 * b.s - o),
+                         ImVec2(b.c.x + p.x1 * b.s + o, b.c.y + p.y1 * b.s + o), U32(Outline(col)), p.r * b.s + o);
+    for (auto& p : kParts)
+        dl.AddRectFilled(b.P(p.x0, p.y0), b.P(p.x1, p.y1), U32(col), p.r * b.s);
+    dl.AddRectFilled(b.P(-0.2f, 0.62f), b.P(0.4f, 0.88f), U32(Shade(col, 0.9f)), b.s * 0.12f,
+                     ImDrawFlags_RoundCornersBottom);
+}
+
+// Draws a shape over the whole rect (rects) or its centred square (icons).
+void DrawShape(ImDrawList& dl, Shape shape, ImVec2 lo, ImVec2 hi, const Color& col, float scale) {
+    float w = hi.x - lo.x, h = hi.y - lo.y;
+    Box b{ImVec2((lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f), std::min(w, h) * 0.5f};
+    switch (shape) {
+        case Shape::Rect: dl.AddRectFilled(lo, hi, U32(col)); break;
+        case Shape::Rounded: {
+            float r = std::min(std::min(w, h) * 0.3f, 44.f * std::max(scale, 0.25f));
+            // A darker lip along the bottom and a soft top light make it read as a casual-game button.
+            float lip = std::min(h * 0.08f, 12.f * std::max(scale, 0.25f));
+            dl.AddRectFilled(lo, hi, U32(Shade(col, 0.72f)), r);
+            dl.AddRectFilled(lo, ImVec2(hi.x, hi.y - lip), U32(col), r);
+            if (h > 8.f)
+                dl.AddRectFilled(ImVec2(lo.x + r * 0.5f, lo.y + h * 0.08f), ImVec2(hi.x - r * 0.5f, lo.y + h * 0.3f),
+                                 U32(Lighten(col, 0.35f), 0.35f), r * 0.6f);
+            break;
+        }
+        case Shape::Circle: dl.AddCircleFilled(b.c, b.s, U32(col), 48); break;
+        case Shape::Ring: dl.AddCircle(b.c, b.s * 0.88f, U32(col), 48, b.s * 0.2f); break;
+        case Shape::Hand: Hand(dl, b, col); break;
+        case Shape::Star: Star(dl, b, col); break;
+        case Shape::Gem: Gem(dl, b, col); break;
+        case Shape::Arrow: Arrow(dl, b, col); break;
+        case Shape::Gear: Gear(dl, b, col); break;
+        case Shape::Restart: Restart(dl, b, col); break;
+        case Shape::Shop: Shop(dl, b, col); break;
+        case Shape::Shield: Shield(dl, b, col); break;
+        case Shape::Knob: Knob(dl, b, col); break;
+        case Shape::Count: break;
+    }
+}
+
+// Where a ray from the centre at angle `a` leaves the rect (or the circle of an icon).
+ImVec2 Edge(ImVec2 c, float hw, float hh, float a, bool round) {
+    float cs = std::cos(a), sn = std::sin(a);
+    if (round) return ImVec2(c.x + cs * hw, c.y + sn * hh);
+    float t = std::min(std::fabs(cs) > 1e-6f ? hw / std::fabs(cs) : FLT_MAX,
+                       std::fabs(sn) > 1e-6f ? hh / std::fabs(sn) : FLT_MAX);
+    return ImVec2(c.x + cs * t, c.y + sn * t);
+}
+
+void RadialFill(ImDrawList& dl, const UIPaintItem& it, ImVec2 lo, ImVec2 hi) {
+    float total = it.fillMethod == Image::FillMethod::Radial90    ? kPi * 0.5f
+                  : it.fillMethod == Image::FillMethod::Radial180 ? kPi
+                                                                  : 2.f * kPi;
+    // Screen angles with y down: 0 right, pi/2 down. Origins: bottom, right, top, left.
+    static constexpr float kStart[4] = {kPi * 0.5f, 0.f, -kPi * 0.5f, kPi};
+    float a0 = kStart[std::clamp(it.fillOrigin, 0, 3)];
+    float sweep = total * it.fillAmount * (it.clockwise ? 1.f : -1.f);
+    ImVec2 c((lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f);
+    float hw = (hi.x - lo.x) * 0.5f, hh = (hi.y - lo.y) * 0.5f;
+    bool round = it.shape == Shape::Circle || it.shape == Shape::Knob || it.shape == Shape::Ring;
+    if (round) hw = hh = std::min(hw, hh);
+    ImU32 col = U32(it.color);
+    if (it.shape == Shape::Ring) {
+        float a1 = a0 + sweep;
+        dl.PathArcTo(c, hw * 0.88f, std::min(a0, a1), std::max(a0, a1), 48);
+        dl.PathStroke(col, 0, hw * 0.2f);
+        return;
+    }
+    int steps = std::max(2, int(std::fabs(sweep) / (2.f * kPi) * 64.f));
+    ImDrawListFlags keep = dl.Flags;
+    dl.Flags &= ~ImDrawListFlags_AntiAliasedFill;  // no seams between the fan's pieces
+    ImVec2 prev = Edge(c, hw, hh, a0, round);
+    for (int i = 1; i <= steps; ++i) {
+        ImVec2 p = Edge(c, hw, hh, a0 + sweep * float(i) / float(steps), round);
+        dl.AddTriangleFilled(c, prev, p, col);
+        prev = p;
+    }
+    dl.Flags = keep;
+}
+
+void DrawImage(ImDrawList& dl, const UIPaintItem& it, ImVec2 lo, ImVec2 hi) {
+    if (!it.filled || it.fillAmount >= 0.9999f) {
+        DrawShape(dl, it.shape, lo, hi, it.color, it.scale);
+        return;
+    }
+    switch (it.fillMethod) {
+        case Image::FillMethod::Horizontal:
+        case Image::FillMethod::Vertical: {
+            ImVec2 clo = lo, chi = hi;
+            if (it.fillMethod == Image::FillMethod::Horizontal) {
+                float w = (hi.x - lo.x) * it.fillAmount;
+                if (it.fillOrigin == Image::Right)
+                    clo.x = hi.x - w;
+                else
+                    chi.x = lo.x + w;
+            } else {
+                float h = (hi.y - lo.y) * it.fillAmount;
+                if (it.fillOrigin == Image::Top)
+                    chi.y = lo.y + h;
+                else
+                    clo.y = hi.y - h;
+            }
+            dl.PushClipRect(clo, chi, true);
+            DrawShape(dl, it.shape, lo, hi, it.color, it.scale);
+            dl.PopClipRect();
+            break;
+        }
+        default: RadialFill(dl, it, lo, hi); break;
+    }
+}
+
+// Lines of a text wrapped to `width` (explicit newlines kept).
+struct Line {
+    const char* b;
+    const char* e;
+    float w;
+};
+
+void LayoutLines(ImFont* f, float px, const std::string& s, float width, std::vector<Line>& out) {
+    out.clear();
+    const char* p = s.data();
+    const char* end = p + s.size();
+    while (p <= end) {
+        const char* nl = std::find(p, end, '\n');
+        // Greedy word wrap inside one paragraph.
+        const char* lineStart = p;
+        const char* lastFit = nullptr;
+        const char* q = p;
+        while (q <= nl) {
+            const char* wordEnd = std::find(q, nl, ' ');
+            float w = f->CalcTextSizeA(px, FLT_MAX, 0.f, lineStart, wordEnd).x;
+            if (w > width && lastFit) {
+                out.push_back({lineStart, lastFit, f->CalcTextSizeA(px, FLT_MAX, 0.f, lineStart, lastFit).x});
+                lineStart = lastFit + 1;
+                lastFit = nullptr;
+                continue;  // measure this word again on the new line
+            }
+            lastFit = wordEnd;
+            if (wordEnd >= nl) break;
+            q = wordEnd + 1;
+        }
+        out.push_back({lineStart, nl, f->CalcTextSizeA(px, FLT_MAX, 0.f, lineStart, nl).x});
+        if (nl >= end) break;
+        p = nl + 1;
+    }
+}
+
+void DrawText(ImDrawList& dl, const UIPaintItem& it, ImVec2 lo, ImVec2 hi, const UIFonts& fonts) {
+    ImFont* f = fonts.Pick(it.fontPx, it.bold);
+    if (!f) return;
+    static std::vector<Line> lines;
+    float px = it.fontPx;
+    LayoutLines(f, px, *it.text, std::max(hi.x - lo.x, px), lines);
+    float lineH = px * 1.12f;
+    float total = lineH * float(lines.size());
+    int a = int(it.alignment);
+    int col = a % 3, row = a / 3;  // 0 upper/left .. 2 lower/right
+    float y = row == 0 ? lo.y : row == 1 ? (lo.y + hi.y - total) * 0.5f : hi.y - total;
+    y += (lineH - px) * 0.5f;
+    ImU32 c = U32(it.color);
+    // Light texts get a soft drop shadow so they read over the bright 3D scene.
+    float lum = 0.3f * it.color.r + 0.59f * it.color.g + 0.11f * it.color.b;
+    bool shadowed = lum > 0.55f;
+    ImU32 shadow = U32({0.08f, 0.05f, 0.2f, it.color.a * (it.bold ? 0.4f : 0.5f)});
+    for (const Line& l : lines) {
+        float x = col == 0 ? lo.x : col == 1 ? (lo.x + hi.x - l.w) * 0.5f : hi.x - l.w;
+        if (shadowed) dl.AddText(f, px, ImVec2(x + px * 0.02f, y + px * 0.07f), shadow, l.b, l.e);
+        dl.AddText(f, px, ImVec2(x, y), c, l.b, l.e);
+        y += lineH;
+    }
+}
+
+}  // namespace
+
+void UIFonts::Load(ImFontAtlas& atlas, const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::string reg = (fs::path(folder) / "DejaVuSans.ttf").string();
+    std::string bold = (fs::path(folder) / "DejaVuSans-Bold.ttf").string();
+    std::error_code ec;
+    sizes_ = {16.f, 26.f, 40.f, 60.f, 96.f};
+    regular_.clear();
+    bold_.clear();
+    if (!fs::exists(reg, ec) || !fs::exists(bold, ec)) {
+        Log::Error(Str("ui: DejaVu Sans is not in '", folder, "' (package fonts-dejavu-core); using the built-in font"));
+        fromFiles_ = false;
+        overlay_ = atlas.AddFontDefault();
+        sizes_ = {13.f};
+        regular_ = bold_ = {overlay_};
+        return;
+    }
+    fromFiles_ = true;
+    static const ImWchar kLatin[] = {0x0020, 0x017F, 0x2013, 0x2026, 0x2190, 0x2193, 0x2605, 0x2606, 0x2713, 0x2714, 0};
+    static const ImWchar kBasic[] = {0x0020, 0x00FF, 0x2013, 0x2026, 0};
+    for (float s : sizes_) {
+        ImFontConfig cfg;
+        cfg.OversampleH = s < 30.f ? 2 : 1;
+        cfg.OversampleV = 1;
+        cfg.PixelSnapH = s < 30.f;
+        const ImWchar* ranges = s < 50.f ? kLatin : kBasic;
+        regular_.push_back(atlas.AddFontFromFileTTF(reg.c_str(), s, &cfg, ranges));
+        bold_.push_back(atlas.AddFontFromFileTTF(bold.c_str(), s, &cfg, ranges));
+    }
+    overlay_ = regular_.front();
+}
+
+ImFont* UIFonts::Pick(float px, bool bold) const {
+    const auto& set = bold ? bold_ : regular_;
+    if (set.empty()) return nullptr;
+    for (size_t i = 0; i < sizes_.size(); ++i)
+        if (sizes_[i] >= px * 0.92f) return set[i];
+    return set.back();
+}
+
+void PaintUI(ImDrawList& dl, const std::vector<UIPaintItem>& items, const Viewport& vp, const UIFonts& fonts) {
+    dl.PushClipRect(ImVec2(vp.x, vp.y), ImVec2(vp.x + vp.w, vp.y + vp.h), true);
+    for (const UIPaintItem& it : items) {
+        ImVec2 lo(vp.x + it.rect.x, vp.y + (vp.h - (it.rect.y + it.rect.height)));
+        ImVec2 hi(lo.x + it.rect.width, lo.y + it.rect.height);
+        if (it.kind == UIPaintItem::Kind::Text)
+            DrawText(dl, it, lo, hi, fonts);
+        else
+            DrawImage(dl, it, lo, hi);
+    }
+    dl.PopClipRect();
+}
+
+void PaintToast(ImDrawList& dl, const std::string& text, float age, float seconds, const Viewport& vp,
+                const UIFonts& fonts) {
+    float alpha = std::min({1.f, age / 0.15f, std::max(0.f, (seconds - age) / 0.4f)});
+    if (alpha <= 0.f || text.empty()) return;
+    float px = std::max(14.f, vp.w * 0.036f);
+    ImFont* f = fonts.Pick(px, false);
+    if (!f) return;
+    static std::vector<Line> lines;
+    float maxW = vp.w * 0.78f;
+    LayoutLines(f, px, text, maxW, lines);
+    float w = 0;
+    for (auto& l : lines) w = std::max(w, l.w);
+    float lineH = px * 1.2f, padX = px * 1.1f, padY = px * 0.6f;
+    float boxW = w + 2 * padX, boxH = lineH * float(lines.size()) + 2 * padY;
+    float cx = vp.x + vp.w * 0.5f, bottom = vp.y + vp.h * 0.88f;
+    ImVec2 lo(cx - boxW * 0.5f, bottom - boxH), hi(cx + boxW * 0.5f, bottom);
+    dl.AddRectFilled(ImVec2(lo.x, lo.y + 3), ImVec2(hi.x, hi.y + 3), U32({0, 0, 0, 0.18f * alpha}), boxH * 0.5f);
+    dl.AddRectFilled(lo, hi, U32({0.13f, 0.12f, 0.2f, 0.88f * alpha}), std::min(boxH * 0.5f, px * 1.2f));
+    float y = lo.y + padY + (lineH - px) * 0.5f;
+    for (auto& l : lines) {
+        dl.AddText(f, px, ImVec2(cx - l.w * 0.5f, y), U32({1, 1, 1, alpha}), l.b, l.e);
+        y += lineH;
+    }
+}
+
+void PaintEdgeFlash(ImDrawList& dl, float strength, const Viewport& vp) {
+    if (strength <= 0.f) return;
+    float t = std::min(vp.w, vp.h) * 0.06f;
+    ImU32 on = U32({1.f, 1.f, 1.f, 0.38f * math::Clamp01(strength)}), off = U32({1.f, 1.f, 1.f, 0.f});
+    float x0 = vp.x, y0 = vp.y, x1 = vp.x + vp.w, y1 = vp.y + vp.h;
+    dl.AddRectFilledMultiColor(ImVec2(x0, y0), ImVec2(x1, y0 + t), on, on, off, off);
+    dl.AddRectFilledMultiColor(ImVec2(x0, y1 - t), ImVec2(x1, y1), off, off, on, on);
+    dl.AddRectFilledMultiColor(ImVec2(x0, y0), ImVec2(x0 + t, y1), on, off, off, on);
+    dl.AddRectFilledMultiColor(ImVec2(x1 - t, y0), ImVec2(x1, y1), off, on, on, off);
+}
+
+}  // namespace jd::gfx

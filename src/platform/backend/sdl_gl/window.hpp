@@ -1,0 +1,36 @@
+#pragma once
+// The windowed backend: an SDL2 window with OpenGL 3.3, the game kept at 9:16 inside it, the mouse as
+// the finger, keys mirroring the touch controls, sound through SDL, toasts and the haptic flash, F1's
+// developer overlay, screenshots. The game itself runs unchanged inside Engine::Frame.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace jd {
+class Engine;
+}
+
+namespace jd::sdl_gl {
+
+struct WindowOptions {
+    int width = 540;
+    int height = 960;
+    std::string title = "Jelly Dash";
+    struct Shot {
+        double at;  // game-clock seconds (Time::time)
+        std::string file;
+    };
+    std::vector<Shot> screenshots;
+    std::optional<double> quitAfter;  // game-clock seconds
+    std::string dataDir;              // F12 screenshots go here
+    std::string fontsDir = "/usr/share/fonts/truetype/dejavu";
+};
+
+// A display can be opened: DISPLAY or WAYLAND_DISPLAY is set and SDL's video starts.
+bool DisplayAvailable();
+
+// Runs frames until the window closes, Application::quitRequested, or quitAfter. Returns the exit code
+// (0; 1 when the window or GL could not be made).
+int RunWindow(Engine& engine, const WindowOptions& options);
+
+}  // namespace jd::sdl_gl

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/log.hpp"
+#include "platform/prefs/player_prefs.hpp"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+// One headless run of the game in a fresh data folder; the trace comes back parsed.
+struct GameRun {
+    fs::path dir;
+    std::vector<json> trace;
+    int exitCode = -1;
+
+    explicit GameRun(const std::string& name) {
+        dir = fs::temp_directory_path() / ("jd-scenario-" + name + "-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data");
+    }
+    ~GameRun() { fs::remove_all(dir); }
+
+    void Script(const std::string& text) { std::ofstream(dir / "script.txt") << text; }
+
+    void Play(const std::string& args) {
+        std::string cmd = std::string(JELLYDASH_BIN) + " --headless --seed 5 --data " + (dir / "data").string() +
+                          " --trace " + (dir / "trace.jsonl").string() + " " + args + " > " +
+                          (dir / "out.txt").string() + " 2>&1";
+        int status = std::system(cmd.c_str());
+        exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::ifstream in(dir / "trace.jsonl");
+        for (std::string line; std::getline(in, line);) trace.push_back(json::parse(line));
+    }
+    std::vector<json> Of(const std::string& type) const {
+        std::vector<json> out;
+        for (auto& e : trace)
+            if (e["type"] == type) out.push_back(e);
+        return out;
+    }
+    std::string Raw() const {
+        std::ifstream in(dir / "trace.jsonl");
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+};
+
+// Taps twice after every load and keeps tapping: the first start input of a load is swallowed, later
+// ones while running change nothing.
+std::string TapEvery(double period, double until) {
+    std::string s;
+    for (double t = 0.5; t < until; t += period) s += "at " + std::to_string(t) + " tap\n";
+    return s + "at " + std::to_string(until) + " quit\n";
+}
+}  // namespace
+
+TEST(ScenarioTest, StartUpFadesIntoTheGameSceneTheSameWayEveryTime) {
+    GameRun a("startup-a"), b("startup-b");
+    a.Play("--seconds 8");
+    b.Play("--seconds 8");
+    ASSERT_EQ(a.exitCode, 0);
+    auto scenes = a.Of("scene_loaded");
+    ASSERT_GE(scenes.size(), 2u);
+    EXPECT_EQ(scenes[0]["index"], 0);
+    EXPECT_EQ(scenes[1]["index"], 1);
+    auto fades = a.Of("fade");
+    ASSERT_GE(fades.size(), 4u);
+    EXPECT_EQ(fades[0]["direction"], "out");
+    EXPECT_GE(fades[0]["t"].get<double>(), 5.0);  // after the bar is full
+    EXPECT_EQ(fades[2]["direction"], "in");
+    EXPECT_EQ(a.Raw(), b.Raw());
+}
+
+TEST(ScenarioTest, DISABLED_FiveLevelsInARowTheFifthARaceAgainstTheAIRunner) {
+    GameRun r("five");
+    r.Script(TapEvery(0.5, 400));
+    r.Play("--script " + (r.dir / "script.txt").string() + " --seconds 400");
+    ASSERT_EQ(r.exitCode, 0) << r.Raw().substr(0, 2000);
+
+    std::vector<std::string> starts, completes;
+    for (auto& e : r.Of("analytics")) {
+        json p = json::parse(e["params"].get<std::string>());
+        for (auto& [k, v] : p.items()) {
+            if (v == "_Start") starts.push_back(k);
+            if (v == "_Complet") completes.push_back(k);
+        }
+    }
+    ASSERT_GE(completes.size(), 5u);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(starts[size_t(i)], "LVL_" + std::to_string(i + 1));
+        EXPECT_EQ(completes[size_t(i)], "LVL_" + std::to_string(i + 1));
+    }
+    auto levels = r.Of("level");
+    ASSERT_GE(levels.size(), 5u);
+    for (int i = 0; i < 4; ++i) EXPECT_FALSE(levels[size_t(i)]["race"].get<bool>()) << i;
+    EXPECT_TRUE(levels[4]["race"].get<bool>());
+
+    // Progress is stored as it went: every completion advanced both numbers once.
+    jd::Log::SetConsole(false);
+    ASSERT_TRUE(jd::PlayerPrefs::Open((r.dir / "data").string()));
+    EXPECT_EQ(jd::PlayerPrefs::GetInt("LevelNo", -1), int(completes.size()));
+    EXPECT_EQ(jd::PlayerPrefs::GetInt("VisibleLevelId", -1), int(completes.size()) + 1);
+    jd::PlayerPrefs::Close();
+}
