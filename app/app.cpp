@@ -109,7 +109,7 @@ void InstallScriptVerbs(Script& script) {
             err = "slider takes VALUE [PATH]";
             return false;
         }
-        std::string path = c.args.size() == 2 ? c.args[1] : "Canvas/SizeSlider";
+        std::string path = c.args.size() == 2 ? c.args[1] : "Canvas/ScalePanel/SliderPanel/SizeSlider";
         return ui::SetSliderByPath(path, v);
     });
     script.On("timescale", [parseFloat](const ScriptCommand& c, std::string& err) {

@@ -81,10 +81,10 @@ TEST(ScenarioTest, StartUpFadesIntoTheGameSceneTheSameWayEveryTime) {
     EXPECT_EQ(a.Raw(), b.Raw());
 }
 
-TEST(ScenarioTest, DISABLED_FiveLevelsInARowTheFifthARaceAgainstTheAIRunner) {
+TEST(ScenarioTest, FiveLevelsInARowTheFifthARaceAgainstTheAIRunner) {
     GameRun r("five");
-    r.Script(TapEvery(0.5, 400));
-    r.Play("--script " + (r.dir / "script.txt").string() + " --seconds 400");
+    r.Script(TapEvery(0.5, 200));  // six or so levels: the ordered catalogue is not used up yet
+    r.Play("--script " + (r.dir / "script.txt").string() + " --seconds 200");
     ASSERT_EQ(r.exitCode, 0) << r.Raw().substr(0, 2000);
 
     std::vector<std::string> starts, completes;
@@ -104,6 +104,13 @@ TEST(ScenarioTest, DISABLED_FiveLevelsInARowTheFifthARaceAgainstTheAIRunner) {
     ASSERT_GE(levels.size(), 5u);
     for (int i = 0; i < 4; ++i) EXPECT_FALSE(levels[size_t(i)]["race"].get<bool>()) << i;
     EXPECT_TRUE(levels[4]["race"].get<bool>());
+    // The AI runner runs in the race only: it starts with the fifth run, never before.
+    std::vector<double> aiStarts;
+    for (auto& e : r.Of("anim"))
+        if (e["path"] == "AIPlayer/Blob" && e["trigger"] == "Run") aiStarts.push_back(e["t"].get<double>());
+    ASSERT_EQ(aiStarts.size(), 1u);
+    EXPECT_GT(aiStarts[0], levels[4]["t"].get<double>());
+    EXPECT_LT(aiStarts[0], levels[5]["t"].get<double>());
 
     // Progress is stored as it went: every completion advanced both numbers once.
     jd::Log::SetConsole(false);

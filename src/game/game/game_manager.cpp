@@ -1,6 +1,7 @@
 #include "game/game/game_manager.hpp"
 
 #include "game/camera/cam_follow.hpp"
+#include "game/camera/multi_env.hpp"
 #include "game/effects/sound_manager.hpp"
 #include "game/effects/vibration.hpp"
 #include "game/game/extentions.hpp"
@@ -13,6 +14,7 @@
 #include "game/player/player_animation_controller.hpp"
 #include "game/player/player_movement.hpp"
 #include "game/player/scale_controller.hpp"
+#include "game/ui/ui_manager.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/device/system_info.hpp"
@@ -28,7 +30,9 @@ JD_REGISTER_COMPONENT(GameManager) {
     t.Field("TempTimeScale", &GameManager::TempTimeScale);
     t.Field("TempFrameRate", &GameManager::TempFrameRate);
     t.Field("Blob", &GameManager::Blob);
+    t.Field("uiManager", &GameManager::uiManager);
     t.Field("levelManager", &GameManager::levelManager);
+    t.Field("SkyManager", &GameManager::SkyManager);
     t.Field("scaleController", &GameManager::scaleController);
     t.Field("playerMovement", &GameManager::playerMovement);
     t.Field("AIPlayerMovement", &GameManager::AIPlayerMovement);
@@ -107,6 +111,8 @@ void GameManager::_Reset() {
         m->ResetValues();
     }
     if (auto* a = Wired(playerAnimationController, "playerAnimationController")) a->ResetValues();
+    if (auto* sky = Wired(SkyManager, "SkyManager")) sky->ResetValues();
+    if (auto* ui = Wired(uiManager, "uiManager")) ui->_Reset();
     flag = false;
 }
 
@@ -120,18 +126,20 @@ void GameManager::StartGame() {
     isGameStarted = true;
     if (auto* m = Wired(playerMovement, "playerMovement")) m->OnStartMove();
     if (auto* a = Wired(playerAnimationController, "playerAnimationController")) a->OnStartMove();
+    if (auto* ui = Wired(uiManager, "uiManager")) ui->OnGameStart();
     LevelEvent("_Start");
 }
 
 void GameManager::LvlFail(std::string Reason) {
     if (SoundManager* sound = SoundManager::Instance.get()) sound->PlayOnShot(SoundType::Fail, 1.f);
-    Log::Info(Str("GameManager: level failed: ", Reason));
+    if (auto* ui = Wired(uiManager, "uiManager")) ui->OnlevelFail(Reason);
     if (auto* m = Wired(playerMovement, "playerMovement")) m->OnLevelFail();
     if (auto* s = Wired(scaleController, "scaleController")) s->OnLevelFail();
     LevelEvent("_Fail");
 }
 
 void GameManager::Revive() {
+    if (auto* ui = Wired(uiManager, "uiManager")) ui->OnRevive();
     if (auto* s = Wired(scaleController, "scaleController")) s->OnRevive();
     if (auto* m = Wired(playerMovement, "playerMovement")) m->OnRevive();
 }

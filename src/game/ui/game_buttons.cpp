@@ -1,0 +1,31 @@
+#include "game/ui/game_buttons.hpp"
+
+#include "game/effects/sound_manager.hpp"
+#include "game/game/game_manager.hpp"
+#include "platform/core/log.hpp"
+
+namespace jd {
+
+JD_REGISTER_COMPONENT(GameButtons) {
+    t.Method("StartGame", &GameButtons::StartGame);
+    t.Method("RestartLevel", &GameButtons::RestartLevel);
+}
+
+namespace {
+GameManager* Manager(const char* what) {
+    GameManager* gm = GameManager::Instance.get();
+    if (!gm) Log::Error(Str("GameButtons: no game manager in this scene; ", what, " ignored"));
+    return gm;
+}
+}  // namespace
+
+void GameButtons::StartGame() {
+    if (GameManager* gm = Manager("start")) gm->StartGame();
+}
+
+void GameButtons::RestartLevel() {
+    if (SoundManager* sound = SoundManager::Instance.get()) sound->PlayOnShot(SoundType::ButtonClick, 1.f);
+    if (GameManager* gm = Manager("restart")) gm->RestartLevel();
+}
+
+}  // namespace jd
