@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "game/game/level_manager.hpp"
+#include "game/ui/progression_handler.hpp"
 #include "options.hpp"
 #include "platform/backend/headless/script.hpp"
 #include "platform/content/resources.hpp"
@@ -169,6 +170,7 @@ int RunGame(const Options& o, const char* argv0) {
         TweenManager::Install(engine);
         EventSystem::Install(engine);
         if (o.level) LevelManager::ForcedLevelID = *o.level;
+        if (o.race) ProgressionHandler::count = 4;
 
         Script script;
         InstallScriptVerbs(script);

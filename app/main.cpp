@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
     cli.add_option("--seed", o.seed, "Seed of the one random generator (same seed, script and data: same trace)");
     cli.add_option("--scene", o.scene, "Build index of the first scene (0 start-up, 1 game)")->check(CLI::Range(0, 1));
     cli.add_option("--level", o.level, "Force normal catalogue row N (1-based)")->check(CLI::PositiveNumber);
+    cli.add_flag("--race", o.race, "Make the first attempt a race level (the finish counter starts at 4)");
     cli.add_option("--device-memory-mb", o.deviceMemoryMb, "Pretend the device has N MB of memory")
         ->check(CLI::Range(64, 1 << 20));
     auto* off = cli.add_flag("--offline", o.offline, "Force the network to be unreachable");

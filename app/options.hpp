@@ -22,6 +22,7 @@ struct Options {
     std::optional<unsigned long long> seed;
     int scene = 0;
     std::optional<int> level;
+    bool race = false;
     std::optional<int> deviceMemoryMb;
     bool offline = false;
     bool online = false;
