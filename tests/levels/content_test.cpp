@@ -161,8 +161,9 @@ TEST(AIOnSpecificLevelTest, MarksTheRacePlacesTheAIAndFliesTheCameraToItsMark) {
     float d0 = glm::distance(start, cut->Endpos->position());
     EXPECT_LT(glm::distance(cam->transform()->position(), start), 1e-4f) << "no movement on the first frame";
     w.Frames(1);
-    // duration 2 at 60 frames per second: 1/120 of what is left.
-    EXPECT_NEAR(glm::distance(cam->transform()->position(), cut->Endpos->position()), d0 * (1.f - 1.f / 120.f), 1e-3f);
+    // At 60 frames per second each frame covers (1/60) / duration of what is left.
+    const float step = (1.f / 60.f) / float(cut->duration);
+    EXPECT_NEAR(glm::distance(cam->transform()->position(), cut->Endpos->position()), d0 * (1.f - step), 1e-3f);
     int frames = 0;
     while (w.gm->isAiLevel && frames < 60 * 30) {
         w.Frames(1);

@@ -180,14 +180,18 @@ TEST_F(Runner, TempStopLeavesTheVelocityAlone) {
     EXPECT_NEAR(w.body->velocity().z, 11.5f, kEps);
     EXPECT_NEAR(w.runner->transform()->position().z - z0, 11.5f, 0.3f);
 
-    for (auto halt : {&PlayerMovement::StopPlayer, &PlayerMovement::OnLevelFail}) {
-        (w.move->*halt)();
+    // Lambdas, not member pointers: calls through member pointers here trip UBSan with GCC 12.
+    using Op = void (*)(PlayerMovement&);
+    const Op halts[] = {[](PlayerMovement& m) { m.StopPlayer(); }, [](PlayerMovement& m) { m.OnLevelFail(); }};
+    const Op releases[] = {[](PlayerMovement& m) { m.ResumePlayer(); }, [](PlayerMovement& m) { m.OnRevive(); }};
+    for (Op halt : halts) {
+        halt(*w.move);
         w.body->SetVelocity(Vector3(0, 0, 2));
         w.Frames(5, 0.02);
         EXPECT_NEAR(w.body->velocity().z, 2.f, kEps);
-        for (auto release : {&PlayerMovement::ResumePlayer, &PlayerMovement::OnRevive}) {
-            (w.move->*halt)();
-            (w.move->*release)();
+        for (Op release : releases) {
+            halt(*w.move);
+            release(*w.move);
             w.Frames(1, 0.02);
             EXPECT_NEAR(w.body->velocity().z, 11.5f, kEps);
         }
