@@ -246,6 +246,7 @@ void Engine::DestroyComponentNow(Component* c) {
     routines_.StopAll(c);
     routines_.CancelInvoke(c, nullptr);
     c->Invalidate();
+    componentsDestroyed_ = true;
 }
 
 void Engine::DestroyObjectNow(GameObject* go) {
@@ -260,6 +261,7 @@ void Engine::DestroyObjectNow(GameObject* go) {
         for (auto it = t->children_.rbegin(); it != t->children_.rend(); ++it) stack.push_back(*it);
     }
     for (GameObject* g : subtree) g->destroyed_ = true;
+    objectsDestroyed_ = true;
     for (GameObject* g : subtree) {
         g->activeInHierarchy_ = false;
         for (auto& c : g->components_) Deactivate(c.get());
@@ -363,12 +365,16 @@ void Engine::RunHookList(HookList& list, int, void (Component::*hook)(), const c
 }
 
 void Engine::Cleanup() {
-    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
-    for (auto& o : objects_) {
-        auto& cs = o->components_;
-        if (std::any_of(cs.begin(), cs.end(), [](auto& c) { return c->destroyed_; }))
-            std::erase_if(cs, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
-    }
+    // Frames that destroyed nothing skip the walk over every object.
+    if (objectsDestroyed_)
+        std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
+    if (componentsDestroyed_)
+        for (auto& o : objects_) {
+            auto& cs = o->components_;
+            if (std::any_of(cs.begin(), cs.end(), [](auto& c) { return c->destroyed_; }))
+                std::erase_if(cs, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
+        }
+    objectsDestroyed_ = componentsDestroyed_ = false;
     fixedList_.Compact(0);
     updateList_.Compact(1);
     lateList_.Compact(2);

@@ -148,6 +148,8 @@ private:
     int pendingScene_ = -1;
     double fixedAccumulator_ = 0;
     bool inFrame_ = false;
+    bool objectsDestroyed_ = false;     // something awaits removal in Cleanup
+    bool componentsDestroyed_ = false;
 };
 
 // Engine-wide helpers that read like the rest of the game code.
