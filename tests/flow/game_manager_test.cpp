@@ -186,6 +186,7 @@ TEST(GameManagerTest, ARestartKeepsTheLevelNumbersAndAsksForTheRestartInterstiti
     EXPECT_EQ(GameData::VisibleLevelId, 3);
     EXPECT_EQ(GameData::LevelNo, 1);
     EXPECT_EQ(w.Sent("LVL_3", "Restart"), 1);
+    EXPECT_EQ(w.TraceOf("scene_reload").size(), 1u);
     EXPECT_EQ(w.InterstitialRequests("LevelRestart"), 1);
 }
 

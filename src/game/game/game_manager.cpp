@@ -17,6 +17,7 @@
 #include "game/ui/ui_manager.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/trace.hpp"
 #include "platform/device/system_info.hpp"
 
 namespace jd {
@@ -64,7 +65,9 @@ void LevelEvent(const char* what) {
 
 void ReloadActiveScene() {
     Scene* s = SceneManager::GetActiveScene();
-    SceneManager::LoadScene(s ? s->buildIndex : 1);
+    int index = s ? s->buildIndex : 1;
+    TraceEvent("scene_reload").Field("index", index);
+    SceneManager::LoadScene(index);
 }
 
 void FadeAndReload() {
