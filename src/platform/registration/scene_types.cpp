@@ -1,5 +1,6 @@
 // Drawing, cameras, animation, sound and physics components as content sees them.
 #include "platform/anim/animator.hpp"
+#include "platform/anim/rig.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/camerarig/camera_brain.hpp"
 #include "platform/camerarig/virtual_camera.hpp"
@@ -104,6 +105,25 @@ JD_REGISTER_COMPONENT(Animator) {
     t.Field("stateLengths", &Animator::stateLengths);
     t.Field("defaultState", &Animator::defaultState);
     t.Field("speed", &Animator::speed);
+}
+
+JD_REGISTER_COMPONENT(ProceduralRig) {
+    t.Field("animator", &ProceduralRig::animator);
+    t.Field("head", &ProceduralRig::head);
+    t.Field("upperTorso", &ProceduralRig::upperTorso);
+    t.Field("leftUpperArm", &ProceduralRig::leftUpperArm);
+    t.Field("leftLowerArm", &ProceduralRig::leftLowerArm);
+    t.Field("rightUpperArm", &ProceduralRig::rightUpperArm);
+    t.Field("rightLowerArm", &ProceduralRig::rightLowerArm);
+    t.Field("leftUpperLeg", &ProceduralRig::leftUpperLeg);
+    t.Field("leftLowerLeg", &ProceduralRig::leftLowerLeg);
+    t.Field("rightUpperLeg", &ProceduralRig::rightUpperLeg);
+    t.Field("rightLowerLeg", &ProceduralRig::rightLowerLeg);
+    t.Field("strideRate", &ProceduralRig::strideRate);
+    t.Field("swingAngle", &ProceduralRig::swingAngle);
+    t.Field("bobHeight", &ProceduralRig::bobHeight);
+    t.Field("wobble", &ProceduralRig::wobble);
+    t.Field("blendTime", &ProceduralRig::blendTime);
 }
 
 JD_REGISTER_COMPONENT(AudioSource) {
