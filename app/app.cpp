@@ -56,18 +56,35 @@ std::string FindAssetsDir(const char* argv0) {
 
 namespace {
 
-// What a headless demo tells the person who started it.
+// What a headless demo tells the person who started it, read back from the trace it kept.
 struct RunSummary {
     std::vector<std::string> scenes;
     int errors = 0;
     int warnings = 0;
     void Print(double seconds, long frames) const {
+        auto count = [](std::string_view needle) {
+            int n = 0;
+            for (auto& l : Trace::Captured()) n += l.find(needle) != std::string::npos;
+            return n;
+        };
         std::cout << "Jelly Dash headless run: " << seconds << " s of game time in " << frames << " frames.\n";
         std::cout << "  scenes loaded:";
         for (size_t i = 0; i < scenes.size(); ++i) std::cout << (i ? ", " : " ") << scenes[i];
-        std::cout << "\n  log: " << errors << " errors, " << warnings << " warnings\n";
+        std::cout << "\n  runs started: " << count("_Start\\\"") << ", finish chest reached: " << count("\"type\":\"finish\"")
+                  << ", levels completed: " << count("_Complet\\\"") << ", sounds played: " << count("\"type\":\"sound\"")
+                  << "\n  log: " << errors << " error-level lines (the game writes some diagnostics at that level), "
+                  << warnings << " warnings\n";
     }
 };
+
+// The demo plays on its own: it starts each run and moves the size slider now and then.
+std::string DemoScript() {
+    std::string s;
+    for (double t = 6.5; t < 60; t += 0.5) s += "at " + std::to_string(t) + " tap\n";
+    const double sizes[] = {0.8, 0.2, 0.6, 0.35, 0.9, 0.1};
+    for (int i = 0; i < 6; ++i) s += "at " + std::to_string(10 + 4 * i) + " slider " + std::to_string(sizes[i]) + "\n";
+    return s;
+}
 
 void InstallScriptVerbs(Script& script) {
     auto parseFloat = [](const std::string& s, float& out) {
@@ -136,12 +153,21 @@ int RunGame(const Options& o, const char* argv0) {
         std::cout << "No display (or no window backend in this build): running the headless demo instead.\n";
     const bool demo = headless && !o.headless;
 
-    std::string dataDir = ResolveDataDir(o.data);
+    // The demo plays by itself: it must not advance the player's own progress.
+    std::string demoDir;
+    if (demo && o.data.empty()) {
+        char tmpl[] = "/tmp/jellydash-demo-XXXXXX";
+        if (char* d = mkdtemp(tmpl)) demoDir = d;
+    }
+    std::string dataDir = demoDir.empty() ? ResolveDataDir(o.data) : demoDir;
     std::error_code ec;
     fs::create_directories(dataDir, ec);
     if (ec) std::cerr << "data folder '" << dataDir << "': " << ec.message() << "\n";
     Log::SetFile((fs::path(dataDir) / "jellydash.log").string());
-    if (demo) Log::SetConsole(false);
+    if (demo) {
+        Log::SetConsole(false);
+        Trace::Capture(true);
+    }
 
     if (!o.trace.empty() && !Trace::Open(o.trace)) return 1;
     RunSummary summary;
@@ -176,6 +202,7 @@ int RunGame(const Options& o, const char* argv0) {
         InstallScriptVerbs(script);
         if (!o.script.empty() && !script.LoadFile(o.script))
             for (auto& e : script.errors()) Log::Error(e);
+        if (demo && o.script.empty()) script.LoadText(DemoScript(), "demo");
         script.Install(engine);
 
         engine.activeSceneChanged.Subscribe([&summary](Scene*, Scene* next) {
@@ -194,7 +221,7 @@ int RunGame(const Options& o, const char* argv0) {
 
         if (headless) {
             const double dt = 1.0 / o.fps;
-            long frames = o.frames ? *o.frames : long((o.seconds ? *o.seconds : (demo ? 12.0 : 10.0)) * o.fps + 0.5);
+            long frames = o.frames ? *o.frames : long((o.seconds ? *o.seconds : (demo ? 45.0 : 10.0)) * o.fps + 0.5);
             long f = 0;
             for (; f < frames && !Application::quitRequested; ++f) engine.Frame(dt);
             if (demo) summary.Print(Time::time, f);
@@ -205,6 +232,7 @@ int RunGame(const Options& o, const char* argv0) {
     Log::RemoveSink(traceSink);
     Trace::Close();
     PlayerPrefs::Close();
+    if (!demoDir.empty()) fs::remove_all(demoDir, ec);
     return exitCode;
 }
 

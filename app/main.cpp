@@ -27,7 +27,6 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(64, 1 << 20));
     auto* off = cli.add_flag("--offline", o.offline, "Force the network to be unreachable");
     cli.add_flag("--online", o.online, "Force the network to be reachable")->excludes(off);
-    cli.add_flag("--autoplay", o.autoplay, "Let a bot size the blob for what is ahead");
     std::vector<std::string> shots;
     cli.add_option("--screenshot-at", shots, "SECONDS:FILE.png, repeatable: write what the window shows");
     cli.add_option("--quit-after", o.quitAfter, "Quit once the game clock reaches this many seconds")->check(CLI::PositiveNumber);

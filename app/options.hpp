@@ -28,7 +28,6 @@ struct Options {
     bool online = false;
     std::vector<Screenshot> screenshots;
     std::optional<double> quitAfter;
-    bool autoplay = false;
 };
 
 // Where the preference store, events.jsonl and logs live: --data, $XDG_DATA_HOME/jellydash,
