@@ -16,7 +16,6 @@ float EaseInOut(float t) {
 VirtualCamera* CameraBrain::Choose() {
     VirtualCamera* best = nullptr;
     for (VirtualCamera* c : VirtualCamera::Enabled()) {
-        if (!c->isActiveAndEnabled()) continue;
         if (!best || c->priority > best->priority ||
             (c->priority == best->priority && c->activationStamp() > best->activationStamp()))
             best = c;
@@ -44,8 +43,7 @@ void CameraBrain::Apply(const CameraPose& p) {
 
 void CameraBrain::LateUpdate() {
     // Standby cameras keep tracking too, so one that goes live is not damping in from a stale place.
-    for (VirtualCamera* c : VirtualCamera::Enabled())
-        if (c->isActiveAndEnabled()) c->UpdatePose();
+    for (VirtualCamera* c : VirtualCamera::Enabled()) c->UpdatePose();
     VirtualCamera* next = Choose();
     if (!next) {
         // Nothing to show: the main camera stays where it is; the next live camera cuts in.

@@ -8,10 +8,6 @@
 namespace jd {
 
 namespace {
-std::vector<Ref<VirtualCamera>>& Registry() {
-    static std::vector<Ref<VirtualCamera>> all;
-    return all;
-}
 uint64_t g_stamp = 0;
 
 // The part of `delta` made up in dt when 99% is made up in `time` seconds.
@@ -26,21 +22,10 @@ float Damp(float delta, float time, float dt) {
 void VirtualCamera::OnEnable() {
     stamp_ = ++g_stamp;
     hasPrevious_ = false;
-    auto& all = Registry();
-    std::erase_if(all, [](const Ref<VirtualCamera>& r) { return !r; });
-    all.emplace_back(this);
+    enabled_.Add(this);
 }
 
-void VirtualCamera::OnDisable() {
-    std::erase_if(Registry(), [this](const Ref<VirtualCamera>& r) { return !r || r.get() == this; });
-}
-
-std::vector<VirtualCamera*> VirtualCamera::Enabled() {
-    std::vector<VirtualCamera*> out;
-    for (auto& r : Registry())
-        if (auto* c = r.get()) out.push_back(c);
-    return out;
-}
+void VirtualCamera::OnDisable() { enabled_.Remove(this); }
 
 const CameraPose& VirtualCamera::UpdatePose() {
     if (poseFrame_ == Time::frameCount) return pose_;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/component.hpp"
+#include "platform/core/enabled_list.hpp"
 #include "platform/core/transform.hpp"
 #include "platform/math/math.hpp"
 
@@ -48,12 +49,13 @@ public:
     uint64_t activationStamp() const { return stamp_; }
 
     // Virtual cameras whose OnEnable has run and OnDisable has not.
-    static std::vector<VirtualCamera*> Enabled();
+    static const std::vector<VirtualCamera*>& Enabled() { return enabled_.items(); }
 
     void OnEnable() override;
     void OnDisable() override;
 
 private:
+    static inline EnabledList<VirtualCamera> enabled_;
     CameraPose pose_;
     Vector3 body_{0.f};  // damped follow position, before the extension offset
     bool hasPrevious_ = false;

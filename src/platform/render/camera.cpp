@@ -6,29 +6,8 @@
 
 namespace jd {
 
-namespace {
-std::vector<Ref<Camera>>& Registry() {
-    static std::vector<Ref<Camera>> all;
-    return all;
-}
-}  // namespace
-
-void Camera::OnEnable() {
-    auto& all = Registry();
-    std::erase_if(all, [](const Ref<Camera>& r) { return !r; });
-    all.emplace_back(this);
-}
-
-void Camera::OnDisable() {
-    std::erase_if(Registry(), [this](const Ref<Camera>& r) { return !r || r.get() == this; });
-}
-
-std::vector<Camera*> Camera::allCameras() {
-    std::vector<Camera*> out;
-    for (auto& r : Registry())
-        if (Camera* c = r.get(); c && c->isActiveAndEnabled()) out.push_back(c);
-    return out;
-}
+void Camera::OnEnable() { enabled_.Add(this); }
+void Camera::OnDisable() { enabled_.Remove(this); }
 
 Camera* Camera::main() {
     for (Camera* c : allCameras())

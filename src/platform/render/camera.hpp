@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/component.hpp"
+#include "platform/core/enabled_list.hpp"
 #include "platform/math/math.hpp"
 
 namespace jd {
@@ -22,7 +23,7 @@ public:
 
     // The first enabled camera on an active object tagged "MainCamera", or nullptr.
     static Camera* main();
-    static std::vector<Camera*> allCameras();
+    static const std::vector<Camera*>& allCameras() { return enabled_.items(); }
 
     // OpenGL-style clip space (x, y, z in -1..1).
     Matrix4 projectionMatrix(float aspect) const;
@@ -32,6 +33,9 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    static inline EnabledList<Camera> enabled_;
 };
 
 }  // namespace jd

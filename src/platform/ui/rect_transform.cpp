@@ -172,9 +172,8 @@ void Canvas::Awake() {
     RectTransform* rt = RectTransform::Of(gameObject());
     if (!rt->canvas_) rt->canvas_ = this;
 }
-void Canvas::OnEnable() { all_.push_back(this); }
-void Canvas::OnDisable() { std::erase(all_, this); }
-void Canvas::OnDestroy() { std::erase(all_, this); }
+void Canvas::OnEnable() { enabled_.Add(this); }
+void Canvas::OnDisable() { enabled_.Remove(this); }
 
 // ---- canvas group ----
 

@@ -7,6 +7,7 @@
 // Rotation of UI objects is not modelled; the transform's local position is not used by the layout
 // (anchoredPosition is the position).
 #include "platform/core/component.hpp"
+#include "platform/core/enabled_list.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/math/math.hpp"
 
@@ -130,13 +131,12 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    void OnDestroy() override;
 
     // Enabled canvases in the order they were enabled.
-    static const std::vector<Canvas*>& all() { return all_; }
+    static const std::vector<Canvas*>& all() { return enabled_.items(); }
 
 private:
-    static inline std::vector<Canvas*> all_;
+    static inline EnabledList<Canvas> enabled_;
 };
 
 class CanvasGroup final : public Component {
