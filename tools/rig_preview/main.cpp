@@ -82,16 +82,12 @@ int main(int argc, char** argv) {
             }
             return argv[++i];
         };
-        if (a == "--quit-after") {
-            w.quitAfter = std::atof(next().c_str());
-        } else if (a == "--screenshot-at") {
-            std::string v = next();
-            auto c = v.find(':');
-            if (c == std::string::npos) {
-                std::cerr << "--screenshot-at wants SECONDS:FILE.png\n";
+        std::string error;
+        if (sdl_gl::TakeRecordingOption(i, argc, argv, w, error)) {
+            if (!error.empty()) {
+                std::cerr << error << "\n";
                 return 2;
             }
-            w.screenshots.push_back({std::atof(v.substr(0, c).c_str()), v.substr(c + 1)});
         } else if (a == "--state") {
             fixed = next();
         } else if (a == "--period") {

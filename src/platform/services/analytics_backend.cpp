@@ -51,14 +51,7 @@ Pending g_pending;
 
 void Record(std::string_view what, std::string_view name, const std::string& params) {
     TraceEvent("analytics").Field("channel", "analytics_backend").Field("kind", what).Field("name", name).Field("params", params);
-    std::string line = "{\"client\":\"analytics_backend\",\"kind\":";
-    Trace::AppendEscaped(line, what);
-    line += ",\"name\":";
-    Trace::AppendEscaped(line, name);
-    line += ",\"params\":";
-    Trace::AppendEscaped(line, params);
-    line += '}';
-    AppendEventsLine(line);
+    AppendEventsLine("analytics_backend", what, {{"name", name}, {"params", params}});
 }
 
 const char* LevelName(Client::LogLevel l) {

@@ -17,7 +17,19 @@ void MetricsClient::SetEventsFile(const std::string& path) {
     g_path = path;
 }
 
-void AppendEventsLine(const std::string& jsonLine) {
+void AppendEventsLine(std::string_view client, std::string_view kind,
+                      std::initializer_list<std::pair<std::string_view, std::string_view>> fields) {
+    std::string jsonLine = "{\"client\":";
+    Trace::AppendEscaped(jsonLine, client);
+    jsonLine += ",\"kind\":";
+    Trace::AppendEscaped(jsonLine, kind);
+    for (auto& [key, value] : fields) {
+        jsonLine += ',';
+        Trace::AppendEscaped(jsonLine, key);
+        jsonLine += ':';
+        Trace::AppendEscaped(jsonLine, value);
+    }
+    jsonLine += '}';
     std::lock_guard lk(g_mutex);
     if (g_path.empty()) return;
     if (FILE* f = std::fopen(g_path.c_str(), "ab")) {
@@ -30,23 +42,13 @@ void AppendEventsLine(const std::string& jsonLine) {
 void MetricsClient::ReportError(std::string_view identifier, std::string_view message) {
     ++errors_;
     TraceEvent("metrics").Field("kind", "error").Field("id", identifier).Field("message", message);
-    std::string line = "{\"client\":\"metrics\",\"kind\":\"error\",\"id\":";
-    Trace::AppendEscaped(line, identifier);
-    line += ",\"message\":";
-    Trace::AppendEscaped(line, message);
-    line += '}';
-    AppendEventsLine(line);
+    AppendEventsLine("metrics", "error", {{"id", identifier}, {"message", message}});
 }
 
 void MetricsClient::ReportEvent(std::string_view name, std::string_view paramsJson) {
     ++events_;
     TraceEvent("analytics").Field("channel", "metrics").Field("name", name).Field("params", paramsJson);
-    std::string line = "{\"client\":\"metrics\",\"kind\":\"event\",\"name\":";
-    Trace::AppendEscaped(line, name);
-    line += ",\"params\":";
-    Trace::AppendEscaped(line, paramsJson);
-    line += '}';
-    AppendEventsLine(line);
+    AppendEventsLine("metrics", "event", {{"name", name}, {"params", paramsJson}});
 }
 
 }  // namespace jd

@@ -2,6 +2,8 @@
 // Stand-in for the metrics client: error reports and custom metrics go to the trace and to
 // events.jsonl in the data folder, the way the real client would queue them for upload.
 #include <atomic>
+#include <initializer_list>
+#include <utility>
 #include <string>
 #include <string_view>
 
@@ -22,7 +24,9 @@ private:
     static inline std::atomic<int> events_ = 0;
 };
 
-// Appends one JSON line to the data folder's events.jsonl (shared by the outside-client stand-ins).
-void AppendEventsLine(const std::string& jsonLine);
+// Appends one line to the data folder's events.jsonl, shared by the outside-client stand-ins:
+// {"client": CLIENT, "kind": KIND, then each field as a string}.
+void AppendEventsLine(std::string_view client, std::string_view kind,
+                      std::initializer_list<std::pair<std::string_view, std::string_view>> fields);
 
 }  // namespace jd

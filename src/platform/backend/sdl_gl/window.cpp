@@ -214,6 +214,30 @@ std::string StampedName(const std::string& folder) {
 
 }  // namespace
 
+bool TakeRecordingOption(int& i, int argc, char** argv, WindowOptions& w, std::string& error) {
+    const std::string a = argv[i];
+    if (a != "--quit-after" && a != "--screenshot-at") return false;
+    if (i + 1 >= argc) {
+        error = a + " needs a value";
+        return true;
+    }
+    const std::string v = argv[++i];
+    char* end = nullptr;
+    if (a == "--quit-after") {
+        double s = std::strtod(v.c_str(), &end);
+        if (end == v.c_str() || *end || s <= 0) error = "--quit-after wants a positive number of seconds";
+        else w.quitAfter = s;
+        return true;
+    }
+    auto colon = v.find(':');
+    double at = colon == std::string::npos ? -1 : std::strtod(v.substr(0, colon).c_str(), &end);
+    if (colon == std::string::npos || colon + 1 == v.size() || at < 0 || *end)
+        error = "--screenshot-at wants SECONDS:FILE.png";
+    else
+        w.screenshots.push_back({at, v.substr(colon + 1)});
+    return true;
+}
+
 bool DisplayAvailable() {
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");

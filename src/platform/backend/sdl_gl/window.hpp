@@ -26,6 +26,11 @@ struct WindowOptions {
     std::string fontsDir = "/usr/share/fonts/truetype/dejavu";
 };
 
+// The recording options every windowed program takes: `--quit-after SECONDS` and
+// `--screenshot-at SECONDS:FILE.png` (repeatable). True when argv[i] is one of them; i then points at its
+// value. A bad or missing value leaves a message in `error`.
+bool TakeRecordingOption(int& i, int argc, char** argv, WindowOptions& w, std::string& error);
+
 // A display can be opened: DISPLAY or WAYLAND_DISPLAY is set and SDL's video starts.
 bool DisplayAvailable();
 
