@@ -1,6 +1,5 @@
 #include "game/camera/cam_follow.hpp"
 
-#include "game/camera/smooth_damp.hpp"
 #include "game/game/game_manager.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
@@ -54,7 +53,7 @@ void CamFollow::LerpBTWMinMax(float normalizedValue) {
         }
         return;
     }
-    vc->followOffset = camera_detail::SmoothDamp(vc->followOffset, desireoffset, velocity, smoothTime, Time::deltaTime);
+    vc->followOffset = math::SmoothDamp(vc->followOffset, desireoffset, velocity, smoothTime, Time::deltaTime);
 }
 
 void CamFollow::OnFinishLine() {

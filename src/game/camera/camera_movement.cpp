@@ -1,6 +1,5 @@
 #include "game/camera/camera_movement.hpp"
 
-#include "game/camera/smooth_damp.hpp"
 #include "platform/core/time.hpp"
 
 namespace jd {
@@ -30,7 +29,7 @@ void CameraMovement::LerpBTWMinMax(float normalizedValue) {
     if (v > 0.55f) desireoffset = scaleUpffsetValueSet;
     if (v < 0.1f) desireoffset = scaleDownffsetValueSet;
     if (VirtualCamera* vc = _virtualCamera.get())
-        vc->followOffset = camera_detail::SmoothDamp(vc->followOffset, desireoffset, velocity, smoothTime, Time::deltaTime);
+        vc->followOffset = math::SmoothDamp(vc->followOffset, desireoffset, velocity, smoothTime, Time::deltaTime);
 }
 
 }  // namespace jd

@@ -59,12 +59,11 @@ void AdTimer::Fill(float duration, std::function<void()> then) {
         .OnComplete(std::move(then));
 }
 
-// The runner's halt flag (what StopPlayer sets), written directly so the ad layer does not link the
-// player's code. Outside a level (no game manager or runner) there is nothing to stop.
+// Outside a level (no game manager or runner) there is nothing to stop.
 void AdTimer::StopRunner() {
     GameManager* gm = GameManager::Instance.get();
     if (!gm) return;
-    if (PlayerMovement* runner = gm->playerMovement.get()) runner->TempStop = true;
+    if (PlayerMovement* runner = gm->playerMovement.get()) runner->StopPlayer();
 }
 
 }  // namespace jd
