@@ -84,9 +84,8 @@ TEST_F(OpenUrl, TraceTellsRefusedAndFailedOpens) {
 
 // The real launcher, with a stand-in xdg-open first on PATH that records its arguments.
 TEST_F(OpenUrl, SpawnsXdgOpenWithTheAddressAsItsOnlyArgumentAndNoShell) {
-    char tmpl[] = "/tmp/jd-openurl-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    std::string dir = tmpl, out = dir + "/args";
+    test::TempDir tmp("jd-openurl");
+    std::string dir = tmp.str(), out = dir + "/args";
     {
         std::ofstream s(dir + "/xdg-open");
         s << "#!/bin/sh\n{ echo \"$#\"; printf '%s\\n' \"$1\"; } > " << out << ".tmp && mv " << out << ".tmp " << out << "\n";
@@ -113,5 +112,4 @@ TEST_F(OpenUrl, SpawnsXdgOpenWithTheAddressAsItsOnlyArgumentAndNoShell) {
     EXPECT_FALSE(OpenURL::Open("https://example.com"));
     EXPECT_TRUE(w.Logged("cannot start xdg-open"));
     setenv("PATH", oldPath.c_str(), 1);
-    fs::remove_all(dir);
 }

@@ -18,17 +18,10 @@ namespace {
 // A made-up /proc and /sys under a temporary folder.
 struct FakeMachine : ::testing::Test {
     test::TestWorld w;
-    std::string root;
-    void SetUp() override {
-        char tmpl[] = "/tmp/jd-device-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        root = tmpl;
-        SystemInfo::SetFileRoot(root);
-    }
-    void TearDown() override {
-        SystemInfo::SetFileRoot("/");
-        fs::remove_all(root);
-    }
+    test::TempDir dir{"jd-device"};
+    std::string root = dir.str();
+    void SetUp() override { SystemInfo::SetFileRoot(root); }
+    void TearDown() override { SystemInfo::SetFileRoot("/"); }
     void Put(const std::string& path, const std::string& text) {
         fs::path p = fs::path(root) / path;
         fs::create_directories(p.parent_path());

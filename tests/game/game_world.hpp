@@ -12,12 +12,7 @@ namespace jd::test {
 
 class GameWorld : public TestWorld {
 public:
-    GameWorld() {
-        dataDir = (std::filesystem::temp_directory_path() /
-                   ("jd-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter_)))
-                      .string();
-        std::filesystem::remove_all(dataDir);
-        std::filesystem::create_directories(dataDir);
+    GameWorld() : dataDir(tempDir_.str()) {
         PlayerPrefs::Open(dataDir);
         Trace::ClearCaptured();
         Trace::Capture(true);
@@ -25,7 +20,6 @@ public:
     ~GameWorld() {
         Trace::Capture(false);
         PlayerPrefs::Close();
-        std::filesystem::remove_all(dataDir);
     }
     // Trace lines of one type.
     std::vector<std::string> TraceOf(std::string_view type) const {
@@ -35,10 +29,11 @@ public:
             if (l.find(needle) != std::string::npos) out.push_back(l);
         return out;
     }
-    std::string dataDir;
-
 private:
-    static inline int counter_ = 0;
+    TempDir tempDir_{"jd-game"};  // first: made before dataDir names it, removed after the store closes
+
+public:
+    std::string dataDir;
 };
 
 }  // namespace jd::test

@@ -24,21 +24,11 @@ namespace {
 
 struct Prefs : ::testing::Test {
     test::TestWorld w;
-    std::string dir;
-    std::string file;
+    test::TempDir tmp{"jd-prefs"};
+    std::string dir = tmp.str();
+    std::string file = dir + "/prefs.sqlite3";
 
-    void SetUp() override {
-        char tmpl[] = "/tmp/jd-prefs-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        file = dir + "/prefs.sqlite3";
-    }
-    void TearDown() override {
-        PlayerPrefs::Close();
-        std::error_code ec;
-        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dir, ec);
-    }
+    void TearDown() override { PlayerPrefs::Close(); }
     void Reopen() {
         PlayerPrefs::Close();
         ASSERT_TRUE(PlayerPrefs::Open(dir));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/log.hpp"
+#include "test_world.hpp"
 #include "platform/prefs/player_prefs.hpp"
 
 namespace fs = std::filesystem;
@@ -19,16 +20,12 @@ using nlohmann::json;
 namespace {
 // One headless run of the game in a fresh data folder; the trace comes back parsed.
 struct GameRun {
-    fs::path dir;
+    jd::test::TempDir tmp;
+    fs::path dir = tmp.path();
     std::vector<json> trace;
     int exitCode = -1;
 
-    explicit GameRun(const std::string& name) {
-        dir = fs::temp_directory_path() / ("jd-scenario-" + name + "-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir / "data");
-    }
-    ~GameRun() { fs::remove_all(dir); }
+    explicit GameRun(const std::string& name) : tmp("jd-scenario-" + name) { fs::create_directories(dir / "data"); }
 
     void Script(const std::string& text) { std::ofstream(dir / "script.txt") << text; }
 

@@ -10,6 +10,7 @@
 
 #include "platform/content/content.hpp"
 #include "platform/content/validate.hpp"
+#include "test_world.hpp"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -27,19 +28,17 @@ std::string All(const std::vector<content::ContentError>& errors) {
 // A copy of level01 in a temporary templates/levels folder, with the track pieces it nests copied beside
 // it: includes resolve in the templates folder the file sits in.
 struct BrokenLevel {
-    fs::path root, file;
+    test::TempDir tmp{"jd-validate"};
+    fs::path root = tmp.path(), file;
     json level;
     BrokenLevel() {
         Content::SetRoot(kAssets);
-        root = fs::temp_directory_path() / ("jd-validate-" + std::to_string(::getpid()));
-        fs::remove_all(root);
         fs::create_directories(root / "templates/levels");
         fs::copy(kAssets + "/templates/track", root / "templates/track", fs::copy_options::recursive);
         file = root / "templates/levels/level01.json";
         std::ifstream in(kAssets + "/templates/levels/level01.json");
         level = json::parse(in);
     }
-    ~BrokenLevel() { fs::remove_all(root); }
     std::vector<content::ContentError> Validate() {
         std::ofstream(file) << level.dump(1);
         return content::ValidateFiles({(root / "templates").string()});

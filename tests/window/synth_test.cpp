@@ -72,8 +72,8 @@ TEST(SoundBank, EveryGameSoundIsSynthesisedFromItsRecipe) {
 TEST(SoundBank, BadRecipesAreLoggedAndSkipped) {
     test::TestWorld world;
     AudioClips::Clear();
-    auto dir = std::filesystem::temp_directory_path() / ("jd_sounds_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    test::TempDir tmp("jd-sounds");
+    auto dir = tmp.path();
     std::ofstream(dir / "Good.json") << R"({"layers": [{"type": "tone", "duration": 0.1}]})";
     std::ofstream(dir / "Broken.json") << R"({"layers": [{"type": "tone", "wave": "sinus"}]})";
     std::ofstream(dir / "notes.txt") << "not a recipe";
@@ -84,7 +84,6 @@ TEST(SoundBank, BadRecipesAreLoggedAndSkipped) {
     EXPECT_EQ(AudioClips::Find("Broken"), nullptr);
     EXPECT_TRUE(world.Logged("Broken.json")) << "the error names the file";
     EXPECT_TRUE(world.Logged("unknown wave 'sinus'"));
-    std::filesystem::remove_all(dir);
     AudioClips::Clear();
 }
 
