@@ -21,6 +21,7 @@ enum HookBits : uint8_t {
     kHookFixedUpdate = 1,
     kHookUpdate = 2,
     kHookLateUpdate = 4,
+    kHookContacts = 8,  // any of the trigger or collision callbacks
 };
 
 class Component : public Object {
@@ -38,6 +39,8 @@ public:
     void SetEnabled(bool on);
     bool isActiveAndEnabled() const;
     bool started() const { return started_; }
+    // The type overrides a trigger or collision callback: physics delivers contacts only to these.
+    bool handlesContacts() const { return hooks_ & kHookContacts; }
     // The registered type name (content and error messages use it).
     virtual std::string_view TypeName() const { return "Component"; }
 
@@ -120,6 +123,15 @@ constexpr uint8_t HookMaskOf() {
     if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) m |= kHookFixedUpdate;
     if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) m |= kHookUpdate;
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) m |= kHookLateUpdate;
+    using Trigger = void (Component::*)(Collider&);
+    using Contact = void (Component::*)(const Collision&);
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), Trigger> ||
+                  !std::is_same_v<decltype(&T::OnTriggerStay), Trigger> ||
+                  !std::is_same_v<decltype(&T::OnTriggerExit), Trigger> ||
+                  !std::is_same_v<decltype(&T::OnCollisionEnter), Contact> ||
+                  !std::is_same_v<decltype(&T::OnCollisionStay), Contact> ||
+                  !std::is_same_v<decltype(&T::OnCollisionExit), Contact>)
+        m |= kHookContacts;
     return m;
 }
 

@@ -776,16 +776,6 @@ void WorldImpl::Contacts() {
     }
 }
 
-namespace {
-// Engine types that never override a contact hook: skipping them saves a call per component per pair.
-bool Listens(const Component* c) {
-    // Address comparison only: a miss merely costs an empty call.
-    const std::type_info* t = &typeid(*c);
-    return t != &typeid(Transform) && t != &typeid(Rigidbody) && t != &typeid(BoxCollider) &&
-           t != &typeid(SphereCollider) && t != &typeid(CapsuleCollider);
-}
-}  // namespace
-
 void WorldImpl::Deliver(Collider* self, const Ref<Collider>& other, int type, bool trigger, const Pair* pair, bool selfIsA) {
     static const char* const kTriggerNames[] = {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"};
     static const char* const kCollisionNames[] = {"OnCollisionEnter", "OnCollisionStay", "OnCollisionExit"};
@@ -797,7 +787,7 @@ void WorldImpl::Deliver(Collider* self, const Ref<Collider>& other, int type, bo
     for (GameObject* go : targets)
         if (go && go->activeInHierarchy())
             for (auto& c : go->components())
-                if (Listens(c.get())) comps.emplace_back(c.get());
+                if (c->handlesContacts()) comps.emplace_back(c.get());
     if (comps.empty()) return;
     Ref<Collider> selfRef(self);
     if (!trigger) {
