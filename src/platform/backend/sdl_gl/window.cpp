@@ -229,9 +229,10 @@ bool TakeRecordingOption(int& i, int argc, char** argv, WindowOptions& w, std::s
         else w.quitAfter = s;
         return true;
     }
-    auto colon = v.find(':');
-    double at = colon == std::string::npos ? -1 : std::strtod(v.substr(0, colon).c_str(), &end);
-    if (colon == std::string::npos || colon + 1 == v.size() || at < 0 || *end)
+    const auto colon = v.find(':');
+    const std::string seconds = v.substr(0, colon);  // named: strtod's end pointer points into it
+    double at = colon == std::string::npos ? -1 : std::strtod(seconds.c_str(), &end);
+    if (colon == std::string::npos || colon + 1 == v.size() || at < 0 || end == seconds.c_str() || *end)
         error = "--screenshot-at wants SECONDS:FILE.png";
     else
         w.screenshots.push_back({at, v.substr(colon + 1)});
