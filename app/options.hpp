@@ -28,6 +28,8 @@ struct Options {
     bool online = false;
     std::vector<Screenshot> screenshots;
     std::optional<double> quitAfter;
+    int windowWidth = 540;  // --window WxH
+    int windowHeight = 960;
 };
 
 // Where the preference store, events.jsonl and logs live: --data, $XDG_DATA_HOME/jellydash,

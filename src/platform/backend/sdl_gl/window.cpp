@@ -37,8 +37,10 @@ double Now() {
     return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
 }
 
-// Game viewport in drawable pixels: 9:16, centred, bars on the long side.
+// Game viewport in drawable pixels: the window's own shape from tall phones (9:21) to tablets (3:4),
+// centred, bars on the long side beyond that; the HUD is anchored, so every phone shape fills the window.
 struct Layout {
+    static constexpr double kTallest = 9.0 / 21.0, kWidest = 3.0 / 4.0;
     int dw = 1, dh = 1;  // drawable
     int ww = 1, wh = 1;  // window (mouse coordinates)
     int vx = 0, vy = 0, vw = 1, vh = 1;  // top-left origin
@@ -47,13 +49,11 @@ struct Layout {
         SDL_GetWindowSize(win, &ww, &wh);
         dw = std::max(dw, 1);
         dh = std::max(dh, 1);
-        if (dw * 16 > dh * 9) {
-            vh = dh;
-            vw = std::max(1, int(std::lround(dh * 9.0 / 16.0)));
-        } else {
-            vw = dw;
-            vh = std::max(1, int(std::lround(dw * 16.0 / 9.0)));
-        }
+        const double aspect = double(dw) / double(dh);
+        vw = dw;
+        vh = dh;
+        if (aspect > kWidest) vw = std::max(1, int(std::lround(dh * kWidest)));
+        if (aspect < kTallest) vh = std::max(1, int(std::lround(dw / kTallest)));
         vx = (dw - vw) / 2;
         vy = (dh - vh) / 2;
     }

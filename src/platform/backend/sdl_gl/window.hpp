@@ -1,5 +1,5 @@
 #pragma once
-// The windowed backend: an SDL2 window with OpenGL 3.3, the game kept at 9:16 inside it, the mouse as
+// The windowed backend: an SDL2 window with OpenGL 3.3, the game between 9:21 and 3:4 inside it, the mouse as
 // the finger, keys mirroring the touch controls, sound through SDL, toasts and the haptic flash, F1's
 // developer overlay, screenshots. The game itself runs unchanged inside Engine::Frame.
 #include <optional>

@@ -1,0 +1,118 @@
+// The HUD's pieces on the screen shapes the game is played on: tall phones, the usual phone, tablets.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "game/game_world.hpp"
+#include "game/game/game_manager.hpp"
+#include "game/ui/progression_handler.hpp"
+#include "game/ui/ui_manager.hpp"
+#include "platform/content/content.hpp"
+#include "platform/content/resources.hpp"
+#include "platform/content/template.hpp"
+#include "platform/ui/ui.hpp"
+
+using namespace jd;
+
+namespace {
+
+// Every piece a player may see at once. Panels that cover the screen on purpose (fail, settings, shops)
+// are not HUD items.
+const char* const kItems[] = {
+    "Canvas/SettingsButton",          "Canvas/ShopBtn",
+    "Canvas/RestartButton",           "Canvas/TopBar/LevelBadge",
+    "Canvas/TopBar/ProgressionRow",   "Canvas/TopBar/DistanceBar",
+    "Canvas/ScalePanel/SliderPanel",  "Canvas/HandTutorial",
+    "Canvas/StartWithShieldBtn",      "Canvas/beatopponentText",
+};
+
+// What an item draws: the screen rects of its visible graphics, hidden children included (ticks, the
+// hint bubble): they show at other moments of the same screen. Invisible touch areas do not count.
+std::vector<Rect> Footprint(GameObject* go) {
+    std::vector<Rect> out;
+    std::vector<Graphic*> gs;
+    go->GetComponentsInChildren<Graphic>(gs, true);
+    for (Graphic* g : gs)
+        if (g->color.a > 0.f)
+            if (RectTransform* rt = RectTransform::On(g->gameObject())) out.push_back(rt->GetWorldRect());
+    return out;
+}
+
+Rect Hull(const std::vector<Rect>& rs) {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const Rect& r : rs) {
+        x0 = std::min(x0, r.xMin());
+        y0 = std::min(y0, r.yMin());
+        x1 = std::max(x1, r.xMax());
+        y1 = std::max(y1, r.yMax());
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+}
+
+}  // namespace
+
+TEST(HudLayoutTest, NoTwoItemsOverlapAndAllStayOnScreen) {
+    struct Shape {
+        const char* name;
+        int w, h;
+    } shapes[] = {{"9:16", 1080, 1920}, {"9:19.5", 1080, 2340}, {"3:4", 1536, 2048}, {"small 9:16", 540, 960}};
+    for (const Shape& s : shapes) {
+        SCOPED_TRACE(s.name);
+        test::GameWorld w;
+        Screen::width = s.w;
+        Screen::height = s.h;
+        Content::SetRoot(JD_SOURCE_DIR "/assets");
+        Resources::ClearCache();
+        UIManager::insance.reset();
+        GameManager::Instance.reset();
+        ProgressionHandler::count = 0;
+        ASSERT_NE(Instantiate(Resources::Load("ui/hud")), nullptr);
+        std::vector<std::pair<std::string, std::vector<Rect>>> rects;
+        for (const char* path : kItems) {
+            GameObject* go = ui::FindByPath(path);
+            ASSERT_NE(go, nullptr) << path;
+            std::vector<Rect> parts = Footprint(go);
+            ASSERT_FALSE(parts.empty()) << path;
+            Rect r = Hull(parts);
+            EXPECT_GE(r.xMin(), 0.f) << path;
+            EXPECT_GE(r.yMin(), 0.f) << path;
+            EXPECT_LE(r.xMax(), float(s.w)) << path;
+            EXPECT_LE(r.yMax(), float(s.h)) << path;
+            rects.emplace_back(path, parts);
+        }
+        for (size_t i = 0; i < rects.size(); ++i)
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                for (const Rect& a : rects[i].second)
+                    for (const Rect& b : rects[j].second)
+                        EXPECT_FALSE(Overlap(a, b)) << rects[i].first << " [" << a.xMin() << ".." << a.xMax() << " x "
+                                            << a.yMin() << ".." << a.yMax() << "] and " << rects[j].first << " ["
+                                            << b.xMin() << ".." << b.xMax() << " x " << b.yMin() << ".." << b.yMax()
+                                            << "]";
+            }
+    }
+}
+
+// The top bar leaves the upper part of the view, where the track ahead and the finish chest are, free:
+// it ends within the top eighth of the screen on every shape.
+TEST(HudLayoutTest, TheTopBarStaysInTheTopEighth) {
+    for (auto [w, h] : {std::pair{1080, 1920}, {1080, 2340}, {1536, 2048}}) {
+        SCOPED_TRACE(testing::Message() << w << "x" << h);
+        test::GameWorld world;
+        Screen::width = w;
+        Screen::height = h;
+        Content::SetRoot(JD_SOURCE_DIR "/assets");
+        Resources::ClearCache();
+        UIManager::insance.reset();
+        ASSERT_NE(Instantiate(Resources::Load("ui/hud")), nullptr);
+        for (const char* path : {"Canvas/TopBar/LevelBadge", "Canvas/TopBar/ProgressionRow", "Canvas/TopBar/DistanceBar"}) {
+            Rect r = Hull(Footprint(ui::FindByPath(path)));
+            EXPECT_GE(r.yMin(), float(h) * 7.f / 8.f) << path;
+        }
+    }
+}
