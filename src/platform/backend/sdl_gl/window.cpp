@@ -358,12 +358,16 @@ int RunWindow(Engine& engine, const WindowOptions& opt) {
         std::vector<gfx::UIPaintItem> uiItems;
         std::vector<UIDrawItem> uiScratch;
         Timing timing;
+        Vector2 overlaySize(230.f, 110.f);
+        int overlaySpot = -1;
         double last = Now(), statsFrom = last, worstFrame = 0;
         long frames = 0;
         double sumUpdate = 0, sumDraw = 0, sumPhysics = 0;
         bool running = exitCode == 0;
         // JD_PROFILE=1: one line per frame with the draw split (GL is finished before the swap to time it).
         const bool profile = std::getenv("JD_PROFILE") != nullptr;
+        // JD_DEV_OVERLAY=1: start with F1's overlay shown (for recordings under Xvfb).
+        if (const char* ov = std::getenv("JD_DEV_OVERLAY"); ov && *ov == '1') DevOverlay::visible = true;
 
         while (running) {
             const double frameStart = Now();
@@ -479,7 +483,9 @@ int RunWindow(Engine& engine, const WindowOptions& opt) {
                     gfx::PaintEdgeFlash(dl, k, vp);
             }
             if (DevOverlay::visible) {
-                ImGui::SetNextWindowPos(ImVec2(vp.x + 8.f, vp.y + 8.f));
+                // In a corner the HUD leaves free this frame (its size is last frame's).
+                Rect spot = DevOverlay::Place(overlaySize, Vector2(vp.w, vp.h), uiItems, overlaySpot);
+                ImGui::SetNextWindowPos(ImVec2(vp.x + spot.x, vp.y + vp.h - spot.y - spot.height));
                 ImGui::SetNextWindowBgAlpha(0.7f);
                 ImGui::PushFont(fonts.overlay());
                 ImGui::Begin("Developer", nullptr,
@@ -487,14 +493,17 @@ int RunWindow(Engine& engine, const WindowOptions& opt) {
                                  ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
                                  ImGuiWindowFlags_NoNav);
                 ImGui::Text("%.0f fps   frame %.2f ms", timing.frame > 0 ? 1.0 / timing.frame : 0.0, timing.frame * 1e3);
-                ImGui::Text("update %.2f ms (physics %.2f ms)", timing.update * 1e3, timing.physics * 1e3);
-                ImGui::Text("draw %.2f ms  (%d calls)", timing.draw * 1e3, renderer.drawCalls());
-                ImGui::Text("meshes %zu + %zu translucent, %d culled, ui %zu", scene.opaque.size(),
+                ImGui::Text("update  %.2f ms", timing.update * 1e3);
+                ImGui::Text("physics %.2f ms", timing.physics * 1e3);
+                ImGui::Text("draw    %.2f ms (%d calls)", timing.draw * 1e3, renderer.drawCalls());
+                ImGui::Text("meshes %zu+%zu, culled %d, ui %zu", scene.opaque.size(),
                             scene.translucent.size(), scene.culled, uiItems.size());
                 ImGui::Text("%dx%d game in %dx%d, vsync %s", layout.vw, layout.vh, layout.dw, layout.dh,
                             vsync ? "on" : "off");
                 if (!DevOverlay::lines().empty()) ImGui::Separator();
                 for (auto& [key, text] : DevOverlay::lines()) ImGui::Text("%s: %s", key.c_str(), text.c_str());
+                ImVec2 size = ImGui::GetWindowSize();
+                overlaySize = Vector2(size.x, size.y);
                 ImGui::End();
                 ImGui::PopFont();
             }
