@@ -6,13 +6,7 @@
 #include <vector>
 
 #include "game/game_world.hpp"
-#include "game/game/game_manager.hpp"
-#include "game/ui/progression_handler.hpp"
-#include "game/ui/ui_manager.hpp"
-#include "platform/content/content.hpp"
-#include "platform/content/resources.hpp"
-#include "platform/content/template.hpp"
-#include "platform/ui/ui.hpp"
+#include "hud/real_hud.hpp"
 
 using namespace jd;
 
@@ -65,14 +59,7 @@ TEST(HudLayoutTest, NoTwoItemsOverlapAndAllStayOnScreen) {
     for (const Shape& s : shapes) {
         SCOPED_TRACE(s.name);
         test::GameWorld w;
-        Screen::width = s.w;
-        Screen::height = s.h;
-        Content::SetRoot(JD_SOURCE_DIR "/assets");
-        Resources::ClearCache();
-        UIManager::insance.reset();
-        GameManager::Instance.reset();
-        ProgressionHandler::count = 0;
-        ASSERT_NE(Instantiate(Resources::Load("ui/hud")), nullptr);
+        ASSERT_NE(test::BuildRealHud(s.w, s.h), nullptr);
         std::vector<std::pair<std::string, std::vector<Rect>>> rects;
         for (const char* path : kItems) {
             GameObject* go = ui::FindByPath(path);
@@ -104,12 +91,7 @@ TEST(HudLayoutTest, TheTopBarStaysInTheTopEighth) {
     for (auto [w, h] : {std::pair{1080, 1920}, {1080, 2340}, {1536, 2048}}) {
         SCOPED_TRACE(testing::Message() << w << "x" << h);
         test::GameWorld world;
-        Screen::width = w;
-        Screen::height = h;
-        Content::SetRoot(JD_SOURCE_DIR "/assets");
-        Resources::ClearCache();
-        UIManager::insance.reset();
-        ASSERT_NE(Instantiate(Resources::Load("ui/hud")), nullptr);
+        ASSERT_NE(test::BuildRealHud(w, h), nullptr);
         for (const char* path : {"Canvas/TopBar/LevelBadge", "Canvas/TopBar/ProgressionRow", "Canvas/TopBar/DistanceBar"}) {
             Rect r = Hull(Footprint(ui::FindByPath(path)));
             EXPECT_GE(r.yMin(), float(h) * 7.f / 8.f) << path;

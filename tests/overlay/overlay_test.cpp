@@ -1,15 +1,9 @@
 // The F1 overlay among the real HUD: wherever it goes, it covers nothing the HUD draws in that screen.
 #include <gtest/gtest.h>
 
-#include "game/game/game_manager.hpp"
 #include "game/game_world.hpp"
-#include "game/ui/progression_handler.hpp"
-#include "game/ui/ui_manager.hpp"
+#include "hud/real_hud.hpp"
 #include "platform/backend/sdl_gl/dev_overlay.hpp"
-#include "platform/content/content.hpp"
-#include "platform/content/resources.hpp"
-#include "platform/content/template.hpp"
-#include "platform/ui/ui.hpp"
 
 using namespace jd;
 
@@ -31,14 +25,7 @@ TEST(DevOverlayTest, SitsWhereTheHudDrawsNothing) {
     for (auto [w, h] : shapes) {
         SCOPED_TRACE(testing::Message() << w << "x" << h);
         test::GameWorld world;
-        Screen::width = w;
-        Screen::height = h;
-        Content::SetRoot(JD_SOURCE_DIR "/assets");
-        Resources::ClearCache();
-        UIManager::insance.reset();
-        GameManager::Instance.reset();
-        ProgressionHandler::count = 0;
-        ASSERT_NE(Instantiate(Resources::Load("ui/hud")), nullptr);
+        ASSERT_NE(test::BuildRealHud(w, h), nullptr);
         UIManager* ui = UIManager::insance.get();
         ASSERT_NE(ui, nullptr);
         const Vector2 screen{float(w), float(h)}, size{230.f, 130.f};
