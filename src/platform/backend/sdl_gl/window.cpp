@@ -287,6 +287,15 @@ int RunWindow(Engine& engine, const WindowOptions& opt) {
             exitCode = 1;
         }
 
+        // JD_MSAA=N: samples per pixel (default 4, 0 for none).
+        int samples = 4;
+        if (const char* m = std::getenv("JD_MSAA"); m && *m) samples = std::clamp(std::atoi(m), 0, 16);
+        if (exitCode == 0) {
+            std::string why;
+            if (!renderer.SetSamples(samples, why))
+                Log::Warning("window: no multisampled edges (" + why + "); drawing without them");
+        }
+
         ImGui::CreateContext();
         ImGuiIO& io = ImGui::GetIO();
         io.IniFilename = nullptr;
@@ -498,8 +507,8 @@ int RunWindow(Engine& engine, const WindowOptions& opt) {
                 ImGui::Text("draw    %.2f ms (%d calls)", timing.draw * 1e3, renderer.drawCalls());
                 ImGui::Text("meshes %zu+%zu, culled %d, ui %zu", scene.opaque.size(),
                             scene.translucent.size(), scene.culled, uiItems.size());
-                ImGui::Text("%dx%d game in %dx%d, vsync %s", layout.vw, layout.vh, layout.dw, layout.dh,
-                            vsync ? "on" : "off");
+                ImGui::Text("%dx%d game in %dx%d, vsync %s, msaa %dx", layout.vw, layout.vh, layout.dw, layout.dh,
+                            vsync ? "on" : "off", renderer.samples());
                 if (!DevOverlay::lines().empty()) ImGui::Separator();
                 for (auto& [key, text] : DevOverlay::lines()) ImGui::Text("%s: %s", key.c_str(), text.c_str());
                 ImVec2 size = ImGui::GetWindowSize();
@@ -513,6 +522,7 @@ int RunWindow(Engine& engine, const WindowOptions& opt) {
             renderer.BeginFrame(layout.dw, layout.dh, layout.vw != layout.dw || layout.vh != layout.dh);
             renderer.DrawScene(scene, {layout.vx, layout.dh - layout.vy - layout.vh, layout.vw, layout.vh});
             renderer.DrawImGui(ImGui::GetDrawData(), layout.dw, layout.dh);
+            renderer.EndFrame();
             double g1 = 0;
             if (profile) {
                 renderer.Finish();
