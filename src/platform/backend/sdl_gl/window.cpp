@@ -24,6 +24,7 @@
 #include "platform/device/toast.hpp"
 #include "platform/device/vibrator.hpp"
 #include "platform/ui/input.hpp"
+#include "platform/ui/input_log.hpp"
 #include "platform/ui/selectable.hpp"
 #include "platform/ui/ui_actions.hpp"
 
@@ -150,42 +151,6 @@ KeyCode MapKey(SDL_Keycode k) {
             return KeyCode::None;
     }
 }
-
-GameObject* Shown(const char* name) {
-    GameObject* go = GameObject::Find(name);
-    return go && go->activeInHierarchy() ? go : nullptr;
-}
-
-// Key actions that act on the UI, applied inside the engine's input phase like a script's.
-struct KeyActions {
-    int sliderSteps = 0;
-    bool restart = false;
-    bool settings = false;
-
-    void Apply() {
-        if (sliderSteps != 0) {
-            Slider* target = nullptr;
-            for (Slider* s : FindObjectsOfType<Slider>()) {
-                if (!s->IsActive()) continue;
-                if (s->gameObject()->name == "SizeSlider") {
-                    target = s;
-                    break;
-                }
-                if (!target) target = s;
-            }
-            if (target && target->IsInteractable())
-                target->SetValue(target->value() + float(sliderSteps) * 0.05f * (target->maxValue - target->minValue));
-        }
-        if (restart)
-            if (GameObject* b = Shown("RestartButton")) ui::ClickByPath(b->path());
-        if (settings) {
-            GameObject* b = Shown("SettingsCloseButton");
-            if (!b) b = Shown("SettingsButton");
-            if (b) ui::ClickByPath(b->path());
-        }
-        *this = {};
-    }
-};
 
 struct ToastShow {
     std::string text;
@@ -349,6 +314,16 @@ int RunWindow(Engine& engine, const WindowOptions& opt) {
             }
         });
         KeyActions actions;
+        InputRecorder recorder;
+        if (!opt.record.empty()) {
+            std::string why;
+            if (!recorder.Open(opt.record, opt.recordHeader, why)) Log::Error("window: --record: " + why + "; not recording");
+        }
+        // Every input goes to the engine and, when recording, to the file.
+        auto post = [&](const InputEvent& e) {
+            recorder.Add(e);
+            e.Apply(actions);
+        };
         EventToken inputToken = engine.AddSystem(Phase::Input, [&] { actions.Apply(); });
 
         std::vector<WindowOptions::Shot> shots = opt.screenshots;
@@ -387,7 +362,7 @@ int RunWindow(Engine& engine, const WindowOptions& opt) {
                     case SDL_WINDOWEVENT:
                         if (e.window.event == SDL_WINDOWEVENT_CLOSE) running = false;
                         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && pointerDown) {
-                            Input::PostPointerCancel(0);
+                            post({InputEvent::Kind::Cancel, 0, {}, false});
                             pointerDown = false;
                         }
                         break;
@@ -396,34 +371,31 @@ int RunWindow(Engine& engine, const WindowOptions& opt) {
                         Vector2 p = layout.ToGame(e.button.x, e.button.y, &inside);
                         if (e.button.button == SDL_BUTTON_LEFT) {
                             if (inside && !pointerDown) {
-                                Input::PostPointerDown(0, p);
+                                post({InputEvent::Kind::Down, 0, p, false});
                                 pointerDown = true;
                             }
                         } else if (e.button.button == SDL_BUTTON_RIGHT) {
-                            Input::PostMouseButton(1, true);
+                            post({InputEvent::Kind::Button, 1, {}, true});
                         } else if (e.button.button == SDL_BUTTON_MIDDLE) {
-                            Input::PostMouseButton(2, true);
+                            post({InputEvent::Kind::Button, 2, {}, true});
                         }
                         break;
                     }
                     case SDL_MOUSEBUTTONUP: {
                         Vector2 p = layout.ToGame(e.button.x, e.button.y);
                         if (e.button.button == SDL_BUTTON_LEFT && pointerDown) {
-                            Input::PostPointerUp(0, p);
+                            post({InputEvent::Kind::Up, 0, p, false});
                             pointerDown = false;
                         } else if (e.button.button == SDL_BUTTON_RIGHT) {
-                            Input::PostMouseButton(1, false);
+                            post({InputEvent::Kind::Button, 1, {}, false});
                         } else if (e.button.button == SDL_BUTTON_MIDDLE) {
-                            Input::PostMouseButton(2, false);
+                            post({InputEvent::Kind::Button, 2, {}, false});
                         }
                         break;
                     }
                     case SDL_MOUSEMOTION: {
                         Vector2 p = layout.ToGame(e.motion.x, e.motion.y);
-                        if (pointerDown)
-                            Input::PostPointerMove(0, p);
-                        else
-                            Input::PostMousePosition(p);
+                        post({pointerDown ? InputEvent::Kind::Move : InputEvent::Kind::Hover, 0, p, false});
                         break;
                     }
                     case SDL_MOUSEWHEEL: {
@@ -436,12 +408,13 @@ int RunWindow(Engine& engine, const WindowOptions& opt) {
                         bool down = e.type == SDL_KEYDOWN;
                         SDL_Keycode k = e.key.keysym.sym;
                         if (!e.key.repeat)
-                            if (KeyCode kc = MapKey(k); kc != KeyCode::None) Input::PostKey(kc, down);
+                            if (KeyCode kc = MapKey(k); kc != KeyCode::None) post({InputEvent::Kind::Key, int(kc), {}, down});
                         if (!down) break;
                         if (k == SDLK_UP || k == SDLK_w) actions.sliderSteps += 1;
                         if (k == SDLK_DOWN || k == SDLK_s) actions.sliderSteps -= 1;
                         if (e.key.repeat) break;
-                        if (k == SDLK_SPACE) ui::TapAt(Vector2(float(Screen::width) * 0.5f, float(Screen::height) * 0.5f));
+                        if (k == SDLK_SPACE)
+                            post({InputEvent::Kind::Tap, 0, Vector2(float(Screen::width) * 0.5f, float(Screen::height) * 0.5f), false});
                         if (k == SDLK_r) actions.restart = true;
                         if (k == SDLK_ESCAPE) actions.settings = true;
                         if (k == SDLK_F12) f12 = true;
@@ -459,6 +432,13 @@ int RunWindow(Engine& engine, const WindowOptions& opt) {
             double now = Now();
             double dt = std::clamp(now - last, 0.0, 0.25);
             last = now;
+            if (recorder.isOpen()) {
+                // The key actions as inputs of this frame; the input phase applies them as before.
+                if (actions.sliderSteps) recorder.Add({InputEvent::Kind::Slider, actions.sliderSteps, {}, false});
+                if (actions.restart) recorder.Add({InputEvent::Kind::Restart, 0, {}, false});
+                if (actions.settings) recorder.Add({InputEvent::Kind::Settings, 0, {}, false});
+                recorder.Frame(dt, Screen::width, Screen::height);
+            }
             physTotal = 0;
             const double u0 = Now();
             engine.Frame(dt);
@@ -584,6 +564,7 @@ int RunWindow(Engine& engine, const WindowOptions& opt) {
                       sumUpdate / measured * 1e3, " ms (physics ", sumPhysics / measured * 1e3, " ms), draw ",
                       sumDraw / measured * 1e3, " ms, worst frame ", worstFrame * 1e3, " ms"));
 
+        recorder.Close();
         engine.RemoveSystem(Phase::Input, inputToken);
         engine.stepObserver.Unsubscribe(stepToken);
         Toast::SetHook(nullptr);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/input_log.hpp"
+
 namespace jd {
 class Engine;
 }
@@ -24,6 +26,9 @@ struct WindowOptions {
     std::optional<double> quitAfter;  // game-clock seconds
     std::string dataDir;              // F12 screenshots go here
     std::string fontsDir = "/usr/share/fonts/truetype/dejavu";
+    // --record: every input and time step of the run go to this file, after this header.
+    std::string record;
+    RecordingHeader recordHeader;
 };
 
 // The recording options every windowed program takes: `--quit-after SECONDS` and
