@@ -32,6 +32,8 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot-at", shots, "SECONDS:FILE.png, repeatable: write what the window shows");
     cli.add_option("--quit-after", o.quitAfter, "Quit once the game clock reaches this many seconds")->check(CLI::PositiveNumber);
 
+    cli.add_option("--record", o.record, "Window: write the seed, every input and every frame's time step to FILE");
+    cli.add_option("--replay", o.replay, "Headless: play a --record FILE back, frame by frame")->check(CLI::ExistingFile);
     std::string window;
     cli.add_option("--window", window, "WxH: the window's size in pixels (default 540x960)");
 

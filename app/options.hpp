@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/input_log.hpp"
+
 namespace jd::app {
 
 struct Screenshot {
@@ -28,6 +30,9 @@ struct Options {
     bool online = false;
     std::vector<Screenshot> screenshots;
     std::optional<double> quitAfter;
+    std::string record;  // --record FILE (window)
+    std::string replay;  // --replay FILE (headless)
+    RecordingHeader recordHeader;  // filled for --record
     int windowWidth = 540;  // --window WxH
     int windowHeight = 960;
 };
