@@ -102,6 +102,17 @@ float pattern(vec2 uv) {
         float r = length(uv * vec2(2.0, 16.0)) + vnoise(uv * vec2(3.0, 30.0)) * 0.6;
         return 0.82 + 0.18 * smoothstep(0.3, 0.7, fract(r * 2.0));
     }
+    if (uPattern == 8) {  // arrows: chevrons pointing along v, two and a half to a face
+        float c = fract(uv.y * 2.5 + abs(uv.x - 0.5) * 2.0);
+        float w = fwidth(uv.y * 2.5) + 1e-4;
+        return 0.4 + 0.6 * smoothstep(0.45 - w, 0.45 + w, c) * (1.0 - smoothstep(0.9 - w, 0.9 + w, c));
+    }
+    if (uPattern == 9) {  // goo: soft blobs and bright bubble rims
+        float n = vnoise(uv * 7.0) * 0.65 + vnoise(uv * 19.0) * 0.35;
+        vec2 b = fract(uv * 5.0) - 0.5;
+        float bubble = smoothstep(0.2, 0.16, abs(length(b) - 0.18));
+        return 0.7 + 0.3 * smoothstep(0.35, 0.65, n) + 0.35 * bubble * step(0.55, vnoise(floor(uv * 5.0) * 1.7));
+    }
     return 1.0;
 }
 void main() {
