@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "framing/game_scene.hpp"
+#include "hud/real_hud.hpp"
+#include "game/player/player_movement.hpp"
 #include "platform/core/transform.hpp"
 
 using namespace jd;
@@ -79,5 +81,42 @@ TEST(FramingTest, TheFinishHoldShowsTheBlobAndTheChestTogether) {
         EXPECT_GE(blob.height(), 0.015f);
         EXPECT_LE(box.height(), 0.4f);
         EXPECT_LE(box.width(), 0.9f);
+    }
+}
+
+// A race after the camera flight: while the opponent leads, it is on screen and covers no HUD item, at
+// the starting size and for a big, slow blob that it leaves far behind (and that sees it grow on the stairs).
+TEST(FramingTest, TheOpponentStaysInViewAndClearOfTheHudWhileItLeads) {
+    for (float v : {0.35f, 1.f}) {
+        SCOPED_TRACE(testing::Message() << "slider " << v);
+        test::GameScene g;
+        ProgressionHandler::count = 4;  // the next level is a race
+        ASSERT_TRUE(g.Load());
+        ASSERT_TRUE(g.gm()->isAiLevel);
+        for (int i = 0; i < 60 * 10 && g.gm()->isAiLevel; ++i) g.Frames(1);
+        ASSERT_FALSE(g.gm()->isAiLevel) << "the flight ended";
+        ASSERT_TRUE(g.Slider(v));
+        ASSERT_TRUE(g.Start());
+        GameObject* ai = ui::FindByPath("AIPlayer");
+        GameObject* player = ui::FindByPath("Player");
+        ASSERT_NE(ai, nullptr);
+        int seen = 0;
+        // While the opponent leads by more than a few steps: drawing level with it, the player leaves it
+        // beside and then behind the camera.
+        for (int step = 0; step < 200 && g.Running(); ++step) {
+            g.Seconds(0.25);
+            if (ai->transform()->position().z < player->transform()->position().z + 4.f) break;
+            if (ai->GetComponent<PlayerMovement>()->TempStop && seen > 0) break;  // the opponent has finished
+            test::ScreenBox box = g.OnScreen(ai);
+            SCOPED_TRACE(testing::Message() << "after " << step * 0.25 << " s, opponent " << box.xMin << ".." << box.xMax
+                                            << " x " << box.yMin << ".." << box.yMax);
+            EXPECT_TRUE(box.Inside());
+            const Rect px(box.xMin * float(Screen::width), box.yMin * float(Screen::height),
+                          box.width() * float(Screen::width), box.height() * float(Screen::height));
+            for (const char* item : test::kHudItems)
+                for (const Rect& r : test::Footprint(ui::FindByPath(item), false)) EXPECT_FALSE(test::Overlap(px, r)) << item;
+            ++seen;
+        }
+        EXPECT_GE(seen, 16) << "the opponent leads for at least four seconds after the flight";
     }
 }

@@ -12,27 +12,8 @@ using namespace jd;
 
 namespace {
 
-// Every piece a player may see at once. Panels that cover the screen on purpose (fail, settings, shops)
-// are not HUD items.
-const char* const kItems[] = {
-    "Canvas/SettingsButton",          "Canvas/ShopBtn",
-    "Canvas/RestartButton",           "Canvas/TopBar/LevelBadge",
-    "Canvas/TopBar/ProgressionRow",   "Canvas/TopBar/DistanceBar",
-    "Canvas/ScalePanel/SliderPanel",  "Canvas/HandTutorial",
-    "Canvas/StartWithShieldBtn",      "Canvas/beatopponentText",
-};
-
-// What an item draws: the screen rects of its visible graphics, hidden children included (ticks, the
-// hint bubble): they show at other moments of the same screen. Invisible touch areas do not count.
-std::vector<Rect> Footprint(GameObject* go) {
-    std::vector<Rect> out;
-    std::vector<Graphic*> gs;
-    go->GetComponentsInChildren<Graphic>(gs, true);
-    for (Graphic* g : gs)
-        if (g->color.a > 0.f)
-            if (RectTransform* rt = RectTransform::On(g->gameObject())) out.push_back(rt->GetWorldRect());
-    return out;
-}
+using test::Footprint;
+using test::Overlap;
 
 Rect Hull(const std::vector<Rect>& rs) {
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
@@ -43,10 +24,6 @@ Rect Hull(const std::vector<Rect>& rs) {
         y1 = std::max(y1, r.yMax());
     }
     return {x0, y0, x1 - x0, y1 - y0};
-}
-
-bool Overlap(const Rect& a, const Rect& b) {
-    return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
 }
 
 }  // namespace
@@ -61,7 +38,7 @@ TEST(HudLayoutTest, NoTwoItemsOverlapAndAllStayOnScreen) {
         test::GameWorld w;
         ASSERT_NE(test::BuildRealHud(s.w, s.h), nullptr);
         std::vector<std::pair<std::string, std::vector<Rect>>> rects;
-        for (const char* path : kItems) {
+        for (const char* path : test::kHudItems) {
             GameObject* go = ui::FindByPath(path);
             ASSERT_NE(go, nullptr) << path;
             std::vector<Rect> parts = Footprint(go);

@@ -423,7 +423,7 @@ TEST(StartInputTest, TapsAnywhereReachTheGameManagerWhichSwallowsTheFirst) {
     ui::TapAt(center);
     t.Frames(1);
     EXPECT_FALSE(t.gm->isGameStarted);  // the first call after a load is swallowed
-    ui::TapAt(Vector2(200, 1200));
+    ui::TapAt(Vector2(880, 1200));  // anywhere off the slider column
     t.Frames(1);
     EXPECT_TRUE(t.gm->isGameStarted);
     EXPECT_EQ(t.TraceOf("analytics").size(), 1u);
