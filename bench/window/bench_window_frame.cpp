@@ -14,6 +14,7 @@
 #include "game/game/game_manager.hpp"
 #include "game/game/level_manager.hpp"
 #include "platform/audio/sound_synth.hpp"
+#include "offscreen_ui.hpp"
 #include "platform/backend/sdl_gl/draw_list.hpp"
 #include "platform/backend/sdl_gl/ui_list.hpp"
 #include "platform/backend/sdl_gl/ui_paint.hpp"
@@ -59,15 +60,9 @@ void BM_WindowFrameCpu(benchmark::State& state) {
         synth::LoadSoundBank(assets + "/sounds");
         ContentScenes::Install(engine, {"startup", "game"});
 
-        ImGui::CreateContext();
+        bench::OffscreenUI offscreen;
+        gfx::UIFonts& fonts = offscreen.fonts;
         ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        gfx::UIFonts fonts;
-        fonts.Load(*io.Fonts, "/usr/share/fonts/truetype/dejavu");
-        unsigned char* px;
-        int aw, ah;
-        io.Fonts->GetTexDataAsAlpha8(&px, &aw, &ah);
-        io.DisplaySize = ImVec2(540, 960);
 
         auto running = [] {
             GameManager* gm = GameManager::Instance.get();
@@ -115,7 +110,6 @@ void BM_WindowFrameCpu(benchmark::State& state) {
             state.counters["ui_items"] = double(ui.size());
             state.counters["errors"] = errors;
         }
-        ImGui::DestroyContext();
     }
     LevelManager::ForcedLevelID.reset();
     PlayerPrefs::Close();
