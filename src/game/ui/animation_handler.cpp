@@ -26,7 +26,7 @@ JD_REGISTER_STRUCT(CurveKey) {
 }
 
 JD_REGISTER_COMPONENT(AnimationHandler) {
-    t.Field("type", &AnimationHandler::type);
+    t.Field("animationType", &AnimationHandler::type);  // "type" names the component in content
     t.Field("time", &AnimationHandler::time);
     t.Field("Loop", &AnimationHandler::Loop);
     t.Field("PlayOnAwake", &AnimationHandler::PlayOnAwake);
