@@ -1,9 +1,13 @@
 #pragma once
-// The game scene's services and HUD built from the real templates, on a 1080x1920 screen with an event
-// system and a device large enough to vibrate. Restart() is what a player's restart of the program
-// leaves: the same data folder, everything else built again.
+// The game scene's UI as the player meets it, built from the shipped content on a 1080x1920 screen with
+// the network reachable and a device large enough to vibrate (its pulses are kept in `pulses`).
+//   Panels:    the scene-surviving services and the HUD only.
+//   GameScene: the whole game scene, loaded as the program loads it.
+// Restart() in both is a restart of the program: everything goes, the data folder stays.
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/effects/sound_manager.hpp"
 #include "game/game/game_data.hpp"
@@ -16,21 +20,26 @@
 #include "platform/audio/audio_source.hpp"
 #include "platform/content/content.hpp"
 #include "platform/content/resources.hpp"
+#include "platform/content/scene_loader.hpp"
 #include "platform/content/template.hpp"
+#include "platform/core/game_object.hpp"
 #include "platform/device/reachability.hpp"
 #include "platform/device/system_info.hpp"
 #include "platform/device/vibrator.hpp"
 #include "platform/prefs/player_prefs.hpp"
+#include "platform/registration/materials.hpp"
 #include "platform/ui/ui.hpp"
 
 namespace jd::test {
 
-struct Panels : GameWorld {
-    Panels() {
+class UIScene : public GameWorld {
+public:
+    UIScene() {
         Input::Reset();
         Screen::width = 1080;
         Screen::height = 1920;
         Content::SetRoot(JD_SOURCE_DIR "/assets");
+        Resources::ClearCache();
         SystemInfo::OverrideMemoryMB(4096);
         GameData::ResetRamForTests();
         Reachability::Force(true);
@@ -39,41 +48,13 @@ struct Panels : GameWorld {
             if (op == HapticOp::Vibrate) pulses.push_back(ms);
         });
     }
-    ~Panels() {
+    ~UIScene() {
         Vibrator::SetHook(nullptr);
         Reachability::Force(std::nullopt);
         SystemInfo::ClearMemoryOverride();
         GameData::ResetRamForTests();
     }
-    // Services first, as the start-up scene leaves them, then the HUD.
-    void Build(const char* extra = nullptr) {
-        Resources::ClearCache();
-        UIManager::insance.reset();
-        SoundManager::Instance.reset();
-        AdsManager::Instance.reset();
-        GameManager::Instance.reset();
-        ProgressionHandler::count = 0;
-        Make("EventSystem")->AddComponent<EventSystem>();
-        Instantiate(Resources::Load("game/services"));
-        if (extra) Instantiate(Resources::Load(extra));
-        hud = Instantiate(Resources::Load("ui/hud"));
-        ui = hud ? hud->GetComponent<UIManager>() : nullptr;
-        ASSERT_TRUE(ui);
-        Frames(2);
-    }
-    void Restart(const char* extra = nullptr) {
-        for (Scene* sc : {engine.activeScene(), engine.persistentScene()}) {
-            if (!sc) continue;
-            std::vector<GameObject*> roots = sc->rootObjects();
-            for (GameObject* r : roots) DestroyImmediate(r);
-        }
-        Frames(1);
-        PlayerPrefs::Close();
-        PlayerPrefs::Open(dataDir);
-        Trace::ClearCaptured();
-        pulses.clear();
-        Build(extra);
-    }
+
     GameObject* At(std::string_view path) {
         GameObject* go = ui::FindByPath(path);
         EXPECT_NE(go, nullptr) << path;
@@ -83,6 +64,7 @@ struct Panels : GameWorld {
         GameObject* go = ui::FindByPath(path);
         return go && go->activeInHierarchy();
     }
+    // A click as the player makes it, and one frame.
     bool Click(std::string_view path) {
         bool ok = ui::ClickByPath(path);
         Frames(1);
@@ -112,13 +94,94 @@ struct Panels : GameWorld {
     float LastOneShotVolume() const {
         SoundManager* sm = SoundManager::Instance.get();
         if (!sm || !sm->OneShotSound || sm->OneShotSound->voices().empty()) return -1.f;
-        const auto& v = sm->OneShotSound->voices().back();
-        return sm->OneShotSound->EffectiveVolume(v);
+        return sm->OneShotSound->EffectiveVolume(sm->OneShotSound->voices().back());
+    }
+    // The one state frame a shop button shows ("" when none, "+" when more than one).
+    std::string Frame(std::string_view button, std::initializer_list<const char*> frames) {
+        std::string shown;
+        for (const char* f : frames) {
+            GameObject* g = ui::FindByPath(std::string(button) + "/" + f);
+            if (g && g->activeSelf()) shown = shown.empty() ? f : "+";
+        }
+        return shown;
+    }
+    // The reward of the pending rewarded ad, as the network grants it.
+    void GrantReward() {
+        ASSERT_TRUE(AdsManager::Instance);
+        ASSERT_TRUE(AdsManager::Instance->OnRewardComplete) << "no rewarded ad was asked for";
+        AdsManager::Instance->InvokeReward();
+        Frames(1);
+    }
+    std::string LastAdPlacement() const {
+        auto ads = TraceOf("ad");
+        if (ads.empty()) return "";
+        const std::string& l = ads.back();
+        size_t p = l.find("\"placement\":\"");
+        if (p == std::string::npos) return "";
+        p += 13;
+        return l.substr(p, l.find('"', p) - p);
+    }
+    size_t ErrorLines() const {
+        size_t n = 0;
+        for (auto& l : logs) n += l.rfind("error", 0) == 0 && l != "error: 0";  // the level loader's count line
+        return n;
+    }
+
+    std::vector<int64_t> pulses;
+
+protected:
+    // Everything of the last run goes, as when the program ends; the store is opened again.
+    void EndProgram() {
+        for (Scene* sc : {engine.activeScene(), engine.persistentScene()}) {
+            if (!sc) continue;
+            std::vector<GameObject*> roots = sc->rootObjects();
+            for (GameObject* r : roots) DestroyImmediate(r);
+        }
+        Frames(1);
+        PlayerPrefs::Close();
+        PlayerPrefs::Open(dataDir);
+        Trace::ClearCaptured();
+        pulses.clear();
+    }
+};
+
+struct Panels : UIScene {
+    // Services first, as the start-up scene leaves them, then the HUD.
+    void Build() {
+        Resources::ClearCache();
+        ProgressionHandler::count = 0;
+        Make("EventSystem")->AddComponent<EventSystem>();
+        Instantiate(Resources::Load("game/services"));
+        hud = Instantiate(Resources::Load("ui/hud"));
+        ui = hud ? hud->GetComponent<UIManager>() : nullptr;
+        ASSERT_TRUE(ui);
+        Frames(2);
+    }
+    void Restart() {
+        EndProgram();
+        Build();
     }
 
     GameObject* hud = nullptr;
     UIManager* ui = nullptr;
-    std::vector<int64_t> pulses;
+};
+
+struct GameScene : UIScene {
+    GameScene() {
+        LoadMaterials(JD_SOURCE_DIR "/assets/materials.json");
+        ContentScenes::Install(engine, {"startup", "game"});
+    }
+    // The game scene at this level, one second in: waiting for the first tap.
+    void Launch(int level) {
+        GameData::VisibleLevelId = level;
+        ProgressionHandler::count = 0;
+        ASSERT_TRUE(engine.LoadSceneNow(1));
+        Seconds(1.0);
+    }
+    void Restart(int level) {
+        EndProgram();
+        Launch(level);
+    }
 };
 
 }  // namespace jd::test

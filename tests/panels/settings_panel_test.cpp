@@ -73,6 +73,8 @@ TEST(SettingsPanelTest, TogglesStoreTheirValueActAtOnceAndHoldAcrossARestart) {
     const Case cases[] = {
         {"settings", true, -1, 0},  {"settings", true, 0, 1},  {"settings", true, 7, 1},
         {"settings", false, -1, 0}, {"settings", false, 0, 1}, {"settings", false, 3, 1},
+        {"shop", true, 1, 0},       {"shop", true, 0, 1},      {"shop", false, 1, 0},
+        {"shop", false, 2, 1},
     };
     for (const Case& c : cases) {
         const IntPref& key = c.sound ? GameData::SoundVolume : GameData::Vibration;
@@ -90,7 +92,6 @@ TEST(SettingsPanelTest, TogglesStoreTheirValueActAtOnceAndHoldAcrossARestart) {
         }
         p.Seconds(0.5);
         const float bgBefore = p.BgVolume();
-        const std::string spriteBefore = onSettings ? p.Sprite(toggle) : "";
         p.pulses.clear();
         Trace::ClearCaptured();
 
@@ -124,7 +125,6 @@ TEST(SettingsPanelTest, TogglesStoreTheirValueActAtOnceAndHoldAcrossARestart) {
         if (!c.sound) {
             EXPECT_EQ(p.pulses.size(), c.after == 1 ? 1u : 0u);  // the opening pulse obeys it
         }
-        (void)spriteBefore;
     }
 }
 
