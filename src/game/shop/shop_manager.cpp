@@ -88,6 +88,7 @@ void ShopManager::BuyWithAd(int Index) {
 }
 
 void ShopManager::Unlocker(int ID) {
+    const int was = PlayerPrefs::GetInt(GameData::CharacterKey(ID), 0);
     GameData::LastCharacter = int(GameData::CurrentCharacter);
     GameData::CurrentCharacter = ID;
     const int last = GameData::LastCharacter;
@@ -100,7 +101,8 @@ void ShopManager::Unlocker(int ID) {
     else
         Log::Error(Str("ShopManager: no item button ", ID, "; its state is not redrawn"));
     SelectCharacter(ID);
-    TraceEvent("shop").Field("shop", "character").Field("action", "unlock").Field("item", ID).Field("last", last);
+    // "was" tells a first unlock (0) from putting an owned item on again.
+    TraceEvent("shop").Field("shop", "character").Field("action", "unlock").Field("item", ID).Field("last", last).Field("was", was);
     if (GameManager* gm = GameManager::Instance.get()) {
         if (ShopItemsOnPlayer* on = gm->shopItemsOnPlayer.get()) on->ObjectsOn();
     }
