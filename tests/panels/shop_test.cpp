@@ -216,6 +216,12 @@ TEST(SkinShopTest, BoughtSkinIsSelectedAfterTheShortDelayAndWornInTheNextRun) {
     size_t shopEvents = 0;
     for (auto& l : analytics) shopEvents += l.find("Shop") != std::string::npos && l.find("Skin_5") != std::string::npos;
     EXPECT_EQ(shopEvents, 1u);
+    // The trace tells the purchase once: asked, unlocked, selected; setting up re-selects nothing.
+    std::vector<std::string> actions;
+    for (auto& l : g.TraceOf("shop"))
+        if (l.find("\"shop\":\"skin\"") != std::string::npos) actions.push_back(l.substr(l.find("\"action\"")));
+    EXPECT_EQ(actions, (std::vector<std::string>{R"("action":"preview","item":5})", R"("action":"ad","item":5})",
+                                                 R"("action":"select","item":5})", R"("action":"unlock","item":5})"}));
 
     // And an item in the other shop, so both are found worn after the restart.
     ASSERT_TRUE(g.Click("Canvas/ShopPanel/Sheet/ItemsTab"));

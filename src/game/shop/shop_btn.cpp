@@ -76,8 +76,10 @@ void ShopBtn::SelectItem() {
                 b->Refresh();
             }
     state = BuyState::Selected;
+    // Setting up and previews re-select the stored skin; only a change of skin is the player's selection.
+    if (ShopSystem::SelectedItem() != MyIndex)
+        TraceEvent("shop").Field("shop", "skin").Field("action", "select").Field("item", MyIndex);
     ShopSystem::SetSelectedItem(MyIndex);
-    TraceEvent("shop").Field("shop", "skin").Field("action", "select").Field("item", MyIndex);
     if (shop) shop->OnShopUpgrade.Invoke();
     Refresh();
 }
