@@ -253,6 +253,18 @@ TEST(SkinShopTest, RewardArrivingAfterTheShopClosedIsStillGranted) {
     EXPECT_EQ(SkinShown(g), 2);
 }
 
+TEST(ShopPanelTest, EscapeClosesTheShopWithoutOpeningTheSettings) {
+    test::GameScene g;
+    g.Launch(3);
+    OpenShop(g);
+    g.Key(KeyCode::Escape);
+    g.Seconds(0.3);
+    EXPECT_FALSE(g.Shown(kPanel));
+    EXPECT_FALSE(g.Shown("Canvas/SettingsPanel"));
+    g.Key(KeyCode::Escape);  // with the shop gone the key opens the settings
+    EXPECT_TRUE(g.Shown("Canvas/SettingsPanel"));
+}
+
 TEST(ShopPanelTest, ShownAndClosedPanelsAndTabsAreTraced) {
     test::GameScene g;
     g.Launch(3);

@@ -78,7 +78,8 @@ void UIManager::Update() {
     SettingsPanel* panel = settingsPanel.get();
     if (!panel) return;
     // Only where the button would open it; an open panel closes itself on the key, with its animation.
-    if (!panel->gameObject()->activeSelf() && SettingsBtn && SettingsBtn->activeInHierarchy())
+    const bool shopOpen = ShopPanel && ShopPanel->activeSelf();  // the key closes the shop instead
+    if (!panel->gameObject()->activeSelf() && !shopOpen && SettingsBtn && SettingsBtn->activeInHierarchy())
         HandleSettingsPanel(true);
 }
 
