@@ -13,7 +13,7 @@ constexpr const char* kPanel = "Canvas/SettingsPanel";
 constexpr const char* kWindow = "Canvas/SettingsPanel/Window";
 constexpr const char* kSound = "Canvas/SettingsPanel/Window/Sound/Toggle";
 constexpr const char* kVibration = "Canvas/SettingsPanel/Window/Vibration/Toggle";
-constexpr const char* kClose = "Canvas/SettingsPanel/Window/CloseBtn";
+constexpr const char* kClose = "Canvas/SettingsPanel/Window/SettingsCloseButton";
 
 float Scale(test::Panels& p, const char* path) { return p.At(path)->transform()->localScale().x; }
 }  // namespace

@@ -262,7 +262,8 @@ TEST(ShopPanelTest, EscapeClosesTheShopWithoutOpeningTheSettings) {
     EXPECT_FALSE(g.Shown(kPanel));
     EXPECT_FALSE(g.Shown("Canvas/SettingsPanel"));
     g.Key(KeyCode::Escape);  // with the shop gone the key opens the settings
-    EXPECT_TRUE(g.Shown("Canvas/SettingsPanel"));
+    g.Seconds(0.5);
+    EXPECT_TRUE(g.Shown("Canvas/SettingsPanel"));  // and the same press does not close them again
 }
 
 TEST(ShopPanelTest, ShownAndClosedPanelsAndTabsAreTraced) {

@@ -2,6 +2,7 @@
 
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/time.hpp"
 #include "platform/ui/input.hpp"
 
 namespace jd {
@@ -16,8 +17,10 @@ void KeyShortcut::Awake() {
     if (!known_) Log::Error(Str("KeyShortcut: ", gameObject()->path(), " names no key '", key, "'; it does nothing"));
 }
 
+void KeyShortcut::OnEnable() { enabledFrame_ = Time::frameCount; }
+
 void KeyShortcut::Update() {
-    if (known_ && Input::GetKeyDown(KeyFromName(key))) onKey.Invoke();
+    if (known_ && Time::frameCount != enabledFrame_ && Input::GetKeyDown(KeyFromName(key))) onKey.Invoke();
 }
 
 }  // namespace jd
