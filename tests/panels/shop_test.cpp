@@ -257,6 +257,8 @@ TEST(ShopPanelTest, EscapeClosesTheShopWithoutOpeningTheSettings) {
     test::GameScene g;
     g.Launch(3);
     OpenShop(g);
+    g.Click("Canvas/SettingsButton");  // under the shop's top bar; the window's Escape clicks it by name
+    EXPECT_FALSE(g.Shown("Canvas/SettingsPanel"));
     g.Key(KeyCode::Escape);
     g.Seconds(0.3);
     EXPECT_FALSE(g.Shown(kPanel));

@@ -78,9 +78,8 @@ void UIManager::Update() {
     SettingsPanel* panel = settingsPanel.get();
     if (!panel) return;
     // Only where the button would open it; an open panel closes itself on the key, with its animation.
-    const bool shopOpen = ShopPanel && ShopPanel->activeSelf();  // the key closes the shop instead
-    if (!panel->gameObject()->activeSelf() && !shopOpen && SettingsBtn && SettingsBtn->activeInHierarchy())
-        HandleSettingsPanel(true);
+    if (!panel->gameObject()->activeSelf() && SettingsBtn && SettingsBtn->activeInHierarchy())
+        HandleSettingsPanel(true);  // refused while the shop is open: the key closes the shop instead
 }
 
 void UIManager::HandleSettingsPanel(bool b) {
@@ -89,6 +88,9 @@ void UIManager::HandleSettingsPanel(bool b) {
         Log::Warning("UIManager: no settings panel in this scene");
         return;
     }
+    // One full panel at a time: the shop covers the settings button, and settings opened under it
+    // (the window's Escape clicks the button by name) would be left behind when the shop closes.
+    if (b && ShopPanel && ShopPanel->activeSelf()) return;
     if (b)
         panel->Enable();
     else
