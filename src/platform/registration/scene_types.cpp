@@ -157,6 +157,7 @@ JD_REGISTER_COMPONENT(Rigidbody) {
     t.Field("angularDrag", &Rigidbody::angularDrag);
     t.Field("useGravity", &Rigidbody::useGravity);
     t.Field("isKinematic", &Rigidbody::isKinematic);
+    t.Field("friction", &Rigidbody::friction);
     // RigidbodyConstraints bits as a plain number.
     t.Property("constraints", +[](Rigidbody& r, const int& bits) { r.constraints = uint32_t(bits); });
 }
