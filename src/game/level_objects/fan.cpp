@@ -30,9 +30,17 @@ void Fan::OnTriggerEnter(Collider& other) {
     // and keeps the blob where the runner is.
     Rigidbody* body = other.attachedRigidbody();
     Transform* thrown = body ? body->transform() : other.transform();
+    Ref<Rigidbody> landing = body;
     Tweens::Jump(thrown, end->position(), jumpPower, 1, duration)
         .SetEase(Ease::Linear)
-        .OnComplete([] { hazards::Trigger(AnimationType::Jogging); });
+        .OnComplete([landing] {
+            // The tween carried the body; the fall speed gravity gave it meanwhile is not real.
+            if (Rigidbody* b = landing.get()) {
+                const Vector3 v = b->velocity();
+                b->SetVelocity(Vector3(v.x, 0.f, v.z));
+            }
+            hazards::Trigger(AnimationType::Jogging);
+        });
     hazards::Trace("Fan", "threw the blob");
 }
 
