@@ -1,6 +1,7 @@
 // `jellydash solve`: plays catalogue rows headless, each in a fresh engine and data folder, with the
 // size set by the bot or held at one value, and prints one line per row. The level designer's proof
 // that every row can be won and that no single size wins them.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -10,6 +11,7 @@
 #include "game/game/game_manager.hpp"
 #include "game/game/level_manager.hpp"
 #include "game/level_objects/size_bot.hpp"
+#include "game/player/blob_slice_controller.hpp"
 #include "game/player/player_movement.hpp"
 #include "game/ui/progression_handler.hpp"
 #include "options.hpp"
@@ -104,7 +106,6 @@ Result PlayRow(const Row& row, float fixedSize, double maxSeconds, const char* a
             for (; seen < lines.size(); ++seen) {
                 const std::string& l = lines[seen];
                 if (IsType(l, "level") && r.name.empty()) r.name = fs::path(FieldOf(l, "path")).filename().string();
-                if (IsType(l, "cut")) ++r.partsLost;
                 if (IsType(l, "finish")) {
                     r.won = true;
                     done = true;
@@ -119,6 +120,9 @@ Result PlayRow(const Row& row, float fixedSize, double maxSeconds, const char* a
                         r.reason = FieldOf(l, "kind") + " " + what;
                 }
             }
+            if (gm)
+                if (BlobSliceController* s = gm->blobSliceController.get())
+                    r.partsLost = std::max(r.partsLost, s->SlicedCount());
             if (done || startedAt < 0.0 || !gm) continue;
             PlayerMovement* runner = gm->playerMovement.get();
             const float z = runner ? runner->transform()->position().z : 0.f;

@@ -24,7 +24,11 @@ void DoorMove::OnCollisionStay(const Collision& collision) {
         if (BoxCollider* c = _col.get()) c->SetEnabled(false);
         return;
     }
-    if (hazards::ScaleFactor() <= kOpensAbove) return;
+    if (hazards::ScaleFactor() <= kOpensAbove) {
+        if (!shutTraced_) hazards::Trace("DoorMove", "held the small blob at the shut door");
+        shutTraced_ = true;
+        return;
+    }
     Tweens::Rotate(transform(), kOpenAngles, kSwingSeconds);
     Log::Debug("PlayerHitDoor");
     if (!opened_) hazards::Trace("DoorMove", "swung open");

@@ -26,6 +26,7 @@ public:
 
 private:
     bool opened_ = false;
+    bool shutTraced_ = false;
 };
 
 }  // namespace jd
