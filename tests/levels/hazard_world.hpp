@@ -25,14 +25,22 @@
 
 namespace jd::test {
 
+struct Row {
+    bool race = false;
+    int number = 1;  // 1-based in its list
+};
+
 class HazardWorld : public GameWorld {
 public:
-    HazardWorld() {
+    // Loads the game scene on `row` and, unless `keepLevel`, swaps the row's content out.
+    explicit HazardWorld(Row row = {}, bool keepLevel = false) {
         Content::SetRoot(std::string(JD_SOURCE_DIR) + "/assets");
         Resources::ClearCache();
         LoadMaterials(std::string(JD_SOURCE_DIR) + "/assets/materials.json");
-        ProgressionHandler::count = 0;
-        LevelManager::ForcedLevelID = 1;
+        ProgressionHandler::count = row.race ? 4 : 0;
+        LevelManager::ForcedLevelID.reset();
+        LevelManager::ForcedRaceID.reset();
+        (row.race ? LevelManager::ForcedRaceID : LevelManager::ForcedLevelID) = row.number;
         GameManager::Instance.reset();
         SoundManager::Instance.reset();
         ParticleManager::Instance.reset();
@@ -41,10 +49,15 @@ public:
         engine.LoadSceneNow(1);
         gm = GameManager::Instance.get();
         for (int i = 0; i < 60 && gm && !(gm->levelManager && gm->levelManager->obj); ++i) Frames(1);
-        if (gm && gm->levelManager && gm->levelManager->obj) engine.DestroyImmediate(gm->levelManager->obj.get());
+        if (!keepLevel && gm && gm->levelManager && gm->levelManager->obj)
+            engine.DestroyImmediate(gm->levelManager->obj.get());
         Frames(1);
     }
-    ~HazardWorld() { LevelManager::ForcedLevelID.reset(); }
+    ~HazardWorld() {
+        LevelManager::ForcedLevelID.reset();
+        LevelManager::ForcedRaceID.reset();
+        ProgressionHandler::count = 0;
+    }
 
     // Track from z 0 to `length`, leaving out [gapFrom, gapTo) for rods and fans.
     void Track(float length = 120.f, float gapFrom = -1.f, float gapTo = -1.f) {

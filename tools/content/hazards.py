@@ -51,6 +51,22 @@ def blade_trap():
     ], kids=kids)
 
 
+def saw_sweep(name, parts):
+    """A rail of saws at chest height with no frame to stop on: a blob taller than 1.05 runs through
+    and loses what the saws reach."""
+    kids = [
+        mesh("Rail", "Cube", DARK, pos=(0, 1.5, 0), scale=(9.0, 0.12, 0.12)),
+        mesh("PoleL", "Cube", RED, pos=(-4.5, 0.75, 0), scale=(0.2, 1.5, 0.2)),
+        mesh("PoleR", "Cube", RED, pos=(4.5, 0.75, 0), scale=(0.2, 1.5, 0.2)),
+    ]
+    for i, x in enumerate([-3.2, -1.6, 0, 1.6, 3.2]):
+        kids.append(saw("Saw%d" % i, x, 1.45))
+    return obj(name, comps=[
+        box((8, 0.8, 0.6), (0, 1.45, 0), trigger=True),
+        {"type": "BodyPartCutter", "Parts": parts, "SliderVal": 0.25, "CutWhenBigger": True},
+    ], kids=kids)
+
+
 def brick_wall(name, threshold, colors, rows=6, cols=10):
     """Loose bricks behind a trigger that holds a blob too small to smash them."""
     bricks = []
@@ -339,6 +355,8 @@ def flame_post():
 
 def main():
     write("templates/hazards/blade_trap.json", blade_trap())
+    write("templates/hazards/saw_sweep_arms.json", saw_sweep("SawSweepArms", ["leftUpperArm", "RightUpperArm"]))
+    write("templates/hazards/saw_sweep_legs.json", saw_sweep("SawSweepLegs", ["LeftUpperLeg", "RightUpperLeg"]))
     write("templates/hazards/brick_wall.json", brick_wall("BrickWall", 0.6, [(0.85, 0.3, 0.2, 1), (0.95, 0.5, 0.25, 1)]))
     write("templates/hazards/stone_wall.json",
           brick_wall("StoneWall", 0.75, [(0.6, 0.55, 0.62, 1), (0.5, 0.47, 0.55, 1), (0.7, 0.64, 0.66, 1)]))

@@ -7,7 +7,7 @@ A level is a list of set pieces laid along +z from the start; each piece knows t
 from common import write
 
 # What each set piece needs, in world units.
-RUNUP_GENTLE = 40
+RUNUP_GENTLE = 35
 RUNUP = 30
 
 
@@ -76,6 +76,12 @@ class Level:
     def doors(self):
         self.on_straight("hazards/swing_doors")
 
+    def sweep_arms(self):
+        self.on_straight("hazards/saw_sweep_arms")
+
+    def sweep_legs(self):
+        self.on_straight("hazards/saw_sweep_legs")
+
     def blades(self):
         self.on_straight("hazards/blade_trap")
 
@@ -114,6 +120,9 @@ class Level:
         self.z += 20
         self.straight(10)
 
+    def length(self):
+        return self.z
+
     def build(self, plan, runup=RUNUP):
         self.straight(20)
         for step in plan:
@@ -145,20 +154,20 @@ def race_parts(doc):
 
 LEVELS = {
     # Gentle: one idea at a time with long run-ups and a table to crash through.
-    "level01": (["wall", "table", "cars", "wall", "blades", "pickup"], RUNUP_GENTLE),
-    "level02": (["doors", "truck", "pickup", "ramp", "wall", "cars"], RUNUP_GENTLE),
+    "level01": (["wall", "table", "cars", "wall", "speed_pad", "blades", "pickup"], RUNUP_GENTLE),
+    "level02": (["doors", "truck", "pickup", "speed_pad", "ramp", "wall", "cars"], RUNUP_GENTLE),
     # Raised track and rods over gaps.
-    "level03": (["ramp", "rod", "wall", "ramp", "rod", "blades", "pickup"], RUNUP),
+    "level03": (["ramp", "rod", "wall", "stairs", "rod", "blades", "pickup"], RUNUP),
     # The jump pad onto a deck, the first crowd of biters.
     "level04": (["jump_pad", "crowd", "cars", "stone", "doors"], RUNUP),
     # The first big enemy.
     "level05": (["stairs", "wall", "enemy", "truck", "rod"], RUNUP),
     # Fans over gaps, one of them up a level.
-    "level06": (["fan", "wall", ("fan", True), "blades", "cars", "doors"], RUNUP),
-    # Speed pad, then quick switches between big and small.
-    "level07": (["speed_pad", "stone", "cars", "blades", "crowd", "pickup"], RUNUP),
+    "level06": (["fan", "wall", ("fan", True), "blades", "speed_pad", "cars", "doors"], RUNUP),
+    # Saws to run under, a speed pad, then quick switches between big and small.
+    "level07": (["sweep_arms", "sweep_legs", "speed_pad", "stone", "cars", "blades", "crowd", "pickup"], RUNUP),
     # A rhythm: grow, shrink, grow, shrink, then fight.
-    "level08": (["wall", "truck", "wall", "truck", "enemy"], RUNUP),
+    "level08": (["wall", "truck", "speed_pad", "wall", "truck", "enemy"], RUNUP),
     # Stairs and long rods.
     "level09": (["stairs", "doors", "rod", "stone", "stairs", "rod", "enemy"], RUNUP),
     # Crowds, a fight, blades on a raised section.
@@ -167,16 +176,19 @@ LEVELS = {
     "level11": (["fan", "cars", "stone", "blades", "crowd", "doors", "rod"], 25),
     # The finale.
     "level12": (["stairs", "stone", "truck", "enemy", ("fan", True), "rod", "blades", "wall", "cars"], 25),
-    # Races: hazards the AI runner copes with too (walls, blades, trailers, crowds, the enemy).
-    "race01": (["wall", "truck", "blades", "stone"], RUNUP),
-    "race02": (["crowd", "stone", "stairs", "truck", "blades"], RUNUP),
-    "race03": (["blades", "enemy", "wall", "truck", "stone"], RUNUP),
+    # Races: hazards the AI runner copes with too: walls grow it, blades shrink it (then it fits under a
+    # trailer), stairs grow it; no doors, parked cars or gaps, which it has no rule for.
+    "race01": (["wall", "blades", "stairs", "stone", "blades", "truck"], RUNUP),
+    "race02": (["crowd", "stone", "blades", "truck", "enemy"], RUNUP),
+    "race03": (["blades", "enemy", "stairs", "wall", "blades", "stone"], RUNUP),
 }
 
 
 def main():
     for name, (plan, runup) in LEVELS.items():
-        write("templates/levels/%s.json" % name, Level(name, name.startswith("race")).build(plan, runup))
+        level = Level(name, name.startswith("race"))
+        write("templates/levels/%s.json" % name, level.build(plan, runup))
+        print("%s: %d units" % (name, level.length()))
 
 
 if __name__ == "__main__":
