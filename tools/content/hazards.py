@@ -273,7 +273,7 @@ def big_enemy(name, zone_size):
         mesh("Head", "Sphere", (0.45, 0.28, 0.14, 1), pos=(0, 0.9, 0), scale=(0.55, 0.7, 0.55),
              kids=[mesh("Spike", "Cube", STEEL, pos=(0, 0, -0.28), rot=(45, 0, 45), scale=(0.12, 0.12, 0.12))])])
     grave = {"template": "characters/grave", "name": "Grave", "active": False,
-             "transform": {"position": [0, 0, 0.3], "rotation": [0, 180, 0], "scale": [2, 2, 2]}}
+             "transform": {"position": [0, 0, 0.3], "scale": [2, 2, 2]}}
     cam = obj("EnemyCam", pos=(6.5, 4.2, -6.5), active=False, comps=[
         {"type": "VirtualCamera", "priority": 30, "lookAt": ref("Rendrer")}])
     zone = obj("AttackZone", pos=(0, 0, -6), comps=[
@@ -292,11 +292,11 @@ def small_enemy(i, x, z, part):
     name = "Small%d" % i
     look = obj("Look", kids=[
         mesh("Body", "Capsule", orange, pos=(0, 0.5, 0), scale=(0.6, 0.5, 0.6)),
-        mesh("EyeL", "Sphere", WHITE, pos=(-0.12, 0.75, -0.25), scale=(0.16, 0.2, 0.1),
-             kids=[mesh("Pupil", "Sphere", BLACK, pos=(0, 0, -0.4), scale=(0.5, 0.5, 0.5))]),
-        mesh("EyeR", "Sphere", WHITE, pos=(0.12, 0.75, -0.25), scale=(0.16, 0.2, 0.1),
-             kids=[mesh("Pupil", "Sphere", BLACK, pos=(0, 0, -0.4), scale=(0.5, 0.5, 0.5))]),
-        mesh("Teeth", "Cube", WHITE, pos=(0, 0.5, -0.29), scale=(0.22, 0.06, 0.04)),
+        mesh("EyeL", "Sphere", WHITE, pos=(-0.12, 0.75, 0.25), scale=(0.16, 0.2, 0.1),
+             kids=[mesh("Pupil", "Sphere", BLACK, pos=(0, 0, 0.4), scale=(0.5, 0.5, 0.5))]),
+        mesh("EyeR", "Sphere", WHITE, pos=(0.12, 0.75, 0.25), scale=(0.16, 0.2, 0.1),
+             kids=[mesh("Pupil", "Sphere", BLACK, pos=(0, 0, 0.4), scale=(0.5, 0.5, 0.5))]),
+        mesh("Teeth", "Cube", WHITE, pos=(0, 0.5, 0.29), scale=(0.22, 0.06, 0.04)),
         mesh("HornL", "Capsule", (0.9, 0.2, 0.2, 1), pos=(-0.15, 1.0, 0), rot=(0, 0, 20), scale=(0.07, 0.1, 0.07)),
         mesh("HornR", "Capsule", (0.9, 0.2, 0.2, 1), pos=(0.15, 1.0, 0), rot=(0, 0, -20), scale=(0.07, 0.1, 0.07))])
     splat = obj("Splat", active=False, scale=0.3, kids=[
