@@ -76,7 +76,7 @@ GameObject* ParticleManager::spawnParticles(ParticleType type, Vector3 Pos, Vect
         emitter->Play();
     }
     Vector3 at = instance->transform()->position();
-    TraceEvent("particle").Field("type", ParticleTypeName(type)).Field("x", at.x).Field("y", at.y).Field("z", at.z);
+    TraceEvent("particle").Field("effect", ParticleTypeName(type)).Field("x", at.x).Field("y", at.y).Field("z", at.z);
     if (!loop) {
         float wait = (emitter ? emitter->duration : 0.f) + kLingerSeconds;
         StartRoutine(Delay(

@@ -1,5 +1,6 @@
 #include "game/ui/ui_manager.hpp"
 
+#include "game/ui/level_failpanel.hpp"
 #include "game/ui/progression_handler.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/random.hpp"
@@ -16,6 +17,7 @@ JD_REGISTER_COMPONENT(UIManager) {
     t.Field("ScalePanel", &UIManager::ScalePanel);
     t.Field("Tutorialpanel", &UIManager::Tutorialpanel);
     t.Field("ShopPanel", &UIManager::ShopPanel);
+    t.Field("levelFailpanel", &UIManager::levelFailpanel);
     t.Field("beatopponentText", &UIManager::beatopponentText);
     t.Method("OnGameStart", &UIManager::OnGameStart);
     t.Method("OnRevive", &UIManager::OnRevive);
@@ -65,8 +67,10 @@ void UIManager::OnGameStart() {
 
 void UIManager::OnlevelFail(std::string Reason) {
     Show(ScalePanel, false);
-    // The fail panel that shows the reason is not part of this HUD yet.
-    (void)Reason;
+    if (LevelFailpanel* panel = levelFailpanel.get())
+        panel->OnLevelFail(Reason);
+    else
+        Log::Error("UIManager: no fail panel in this scene; the failed run shows nothing");
 }
 
 void UIManager::OnRevive() { Show(ScalePanel, true); }

@@ -10,6 +10,8 @@
 
 namespace jd {
 
+class LevelFailpanel;
+
 class UIManager : public Component {
 public:
     JD_COMPONENT(UIManager)
@@ -24,6 +26,7 @@ public:
     Ref<GameObject> ScalePanel;    // the in-run HUD; hidden while a full panel is up
     Ref<GameObject> Tutorialpanel;
     Ref<GameObject> ShopPanel;
+    Ref<LevelFailpanel> levelFailpanel;
     static inline Ref<UIManager> insance;
     // Shown and hidden by the race cut-scene.
     Ref<GameObject> beatopponentText;
