@@ -80,8 +80,10 @@ TEST(ScenarioTest, StartUpFadesIntoTheGameSceneTheSameWayEveryTime) {
 
 TEST(ScenarioTest, FiveLevelsInARowTheFifthARaceAgainstTheAIRunner) {
     GameRun r("five");
-    r.Script(TapEvery(0.5, 200));  // six or so levels: the ordered catalogue is not used up yet
-    r.Play("--script " + (r.dir / "script.txt").string() + " --seconds 200");
+    // The bot sizes the blob for the hazards; the taps start the runs. Six or so levels: the ordered
+    // catalogue is not used up yet.
+    r.Script(TapEvery(0.5, 240));
+    r.Play("--autoplay --script " + (r.dir / "script.txt").string() + " --seconds 240");
     ASSERT_EQ(r.exitCode, 0) << r.Raw().substr(0, 2000);
 
     std::vector<std::string> starts, completes;
