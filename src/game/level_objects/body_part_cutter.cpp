@@ -45,6 +45,11 @@ void BodyPartCutter::Touch(GameObject* other) {
     hazards::Trace(gameObject()->name, what);
 }
 
+void BodyPartCutter::CheckContent(std::vector<std::string>& problems) const {
+    if (Parts.empty()) problems.push_back("Parts is empty: it cuts nothing");
+    content_check::Slider(problems, "SliderVal", SliderVal);
+}
+
 bool BodyPartCutter::PassingSizes(SizeWindow& out) const {
     if (spent_) return false;
     out = CutWhenBigger ? SizeWindow{0.f, SliderVal} : SizeWindow{SliderVal + kAboveThreshold, 1.f};
