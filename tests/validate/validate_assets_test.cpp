@@ -34,7 +34,7 @@ struct BrokenLevel {
     BrokenLevel() {
         Content::SetRoot(kAssets);
         fs::create_directories(root / "templates/levels");
-        for (const char* folder : {"track", "hazards", "characters"})
+        for (const char* folder : {"track", "hazards", "characters", "effects"})
             fs::copy(kAssets + "/templates/" + folder, root / "templates" / folder, fs::copy_options::recursive);
         file = root / "templates/levels/level01.json";
         std::ifstream in(kAssets + "/templates/levels/level01.json");

@@ -124,6 +124,8 @@ JD_REGISTER_COMPONENT(ProceduralRig) {
     t.Field("bobHeight", &ProceduralRig::bobHeight);
     t.Field("wobble", &ProceduralRig::wobble);
     t.Field("blendTime", &ProceduralRig::blendTime);
+    t.Event("onLeftFootDown", &ProceduralRig::onLeftFootDown);
+    t.Event("onRightFootDown", &ProceduralRig::onRightFootDown);
 }
 
 JD_REGISTER_COMPONENT(AudioSource) {
