@@ -135,10 +135,13 @@ def truck():
     """A trailer across the track on wheel stacks at the sides: a small blob runs underneath."""
     orange, white = (1.0, 0.47, 0.1, 1), (0.97, 0.95, 0.9, 1)
     kids = [
-        obj("Trailer", comps=[box((8.6, 1.6, 2.4), (0, 2.25, 0))], kids=[
-            mesh("Box", "Cube", orange, pos=(0, 2.25, 0), scale=(8.6, 1.6, 2.4), base=SHINY),
-            mesh("Stripe", "Cube", white, pos=(0, 2.3, -1.21), scale=(8.4, 0.3, 0.02)),
-            mesh("Chassis", "Cube", DARK, pos=(0, 1.38, 0), scale=(8.4, 0.14, 2.0)),
+        # A low flatbed: the follow camera passes over it while the small blob runs underneath.
+        obj("Trailer", comps=[box((8.6, 0.8, 2.4), (0, 1.85, 0))], kids=[
+            mesh("Bed", "Cube", orange, pos=(0, 1.85, 0), scale=(8.6, 0.8, 2.4), base=SHINY),
+            mesh("Stripe", "Cube", white, pos=(0, 1.9, -1.21), scale=(8.4, 0.2, 0.02)),
+            mesh("Chassis", "Cube", DARK, pos=(0, 1.5, 0), scale=(8.4, 0.1, 2.0)),
+            mesh("Pipe0", "Cylinder", STEEL, pos=(0, 2.45, -0.6), rot=(0, 0, 90), scale=(0.4, 4.0, 0.4), base=SHINY),
+            mesh("Pipe1", "Cylinder", STEEL, pos=(0, 2.45, 0.6), rot=(0, 0, 90), scale=(0.4, 4.0, 0.4), base=SHINY),
         ]),
         obj("WheelsL", comps=[box((0.8, 1.45, 2.0), (0, 0.725, 0))], pos=(-3.75, 0, 0), kids=[
             wheel("W0", 0, 0.5, -0.95, 0.5), wheel("W1", 0, 0.5, 0.95, 0.5),
