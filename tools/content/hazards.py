@@ -164,7 +164,9 @@ def truck():
 
 def leaf(name, x, yaw):
     wood, trim = (0.82, 0.46, 0.24, 1), (1.0, 0.8, 0.3, 1)
-    return obj(name, pos=(x, 0, 0), rot=(0, yaw, 0), comps=[box((4, 3, 0.25), (-2, 1.5, 0)), {"type": "DoorMove"}],
+    # The leaves overlap in the middle and reach into the floor, and their colliders are thick: a tiny fast
+    # blob would otherwise be pushed out through the far side of a thin one.
+    return obj(name, pos=(x, 0, 0), rot=(0, yaw, 0), comps=[box((4.15, 3.2, 1.2), (-2.05, 1.5, 0)), {"type": "DoorMove"}],
                kids=[mesh("Panel", "Cube", wood, pos=(-2, 1.5, 0), scale=(3.95, 3, 0.2)),
                      mesh("Window", "Cylinder", GLASS_TINT, pos=(-2, 2.1, 0), rot=(90, 0, 0), scale=(0.9, 0.22, 0.9),
                           base=GLASS, transparency=0.3),
