@@ -284,7 +284,11 @@ struct Damage {
 
 TEST_F(Prefs, ADamagedFileIsMovedAsideWithOneErrorAndAFreshStoreWorks) {
     const std::vector<Damage> damages = {
-        {"garbage", [](Prefs& p) { WriteBytes(p.file, std::string(5000, '\x5a') + "not a database"); }},
+        {"garbage", [](Prefs& p) {
+             std::string g(5000, '\x5a');  // not `string + "..."`: GCC 12 warns wrongly about that one
+             g += "not a database";
+             WriteBytes(p.file, g);
+         }},
         {"truncated", [](Prefs& p) {
              std::string b = Bytes(p.file);
              WriteBytes(p.file, b.substr(0, b.size() / 2));
