@@ -284,11 +284,7 @@ struct Damage {
 
 TEST_F(Prefs, ADamagedFileIsMovedAsideWithOneErrorAndAFreshStoreWorks) {
     const std::vector<Damage> damages = {
-        {"garbage", [](Prefs& p) {
-             std::string g(5000, '\x5a');  // not `string + "..."`: GCC 12 warns wrongly about that one
-             g += "not a database";
-             WriteBytes(p.file, g);
-         }},
+        {"garbage", [](Prefs& p) { WriteBytes(p.file, std::string(5000, '\x5a') + "not a database"); }},
         {"truncated", [](Prefs& p) {
              std::string b = Bytes(p.file);
              WriteBytes(p.file, b.substr(0, b.size() / 2));
