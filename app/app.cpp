@@ -5,9 +5,11 @@
 #include <thread>
 
 #include "game/game/level_manager.hpp"
+#include "game/level_objects/size_bot.hpp"
 #include "game/ui/progression_handler.hpp"
 #include "options.hpp"
 #include "platform/backend/headless/script.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/content/resources.hpp"
 #include "platform/content/scene_loader.hpp"
 #include "platform/content/validate.hpp"
@@ -25,6 +27,7 @@
 #include "platform/tween/tween.hpp"
 #include "platform/ui/event_system.hpp"
 #include "platform/ui/input.hpp"
+#include "platform/ui/input_log.hpp"
 #include "platform/ui/ui_actions.hpp"
 #include "window_backend.hpp"
 
@@ -130,6 +133,25 @@ void InstallScriptVerbs(Script& script) {
         }
         return ui::ClickByPath(c.args[0]);
     });
+    // Runs a method that content may bind, as a bound event would: "call Player/Blob/Body/LeftUpperLeg
+    // BodyHitDetection.SlicePart". Reproduces what level content does without building the content.
+    script.On("call", [](const ScriptCommand& c, std::string& err) {
+        size_t dot = c.args.size() == 2 ? c.args[1].find('.') : std::string::npos;
+        if (dot == std::string::npos) {
+            err = "call takes PATH Type.Method";
+            return false;
+        }
+        GameObject* go = GameObject::Find(c.args[0]);
+        const content::ComponentType* type = content::Registry::Find(c.args[1].substr(0, dot));
+        Component* comp = go && type && type->findOn ? type->findOn(go) : nullptr;
+        const content::MethodInfo* m = type ? type->FindMethod(c.args[1].substr(dot + 1)) : nullptr;
+        if (!comp || !m || m->arg != content::ArgKind::None) {
+            err = "no no-argument method " + c.args[1] + " on '" + c.args[0] + "'";
+            return false;
+        }
+        m->call(comp, {});
+        return true;
+    });
     script.On("slider", [parseFloat](const ScriptCommand& c, std::string& err) {
         float v = 0;
         if (c.args.empty() || c.args.size() > 2 || !parseFloat(c.args[0], v)) {
@@ -156,7 +178,53 @@ void InstallScriptVerbs(Script& script) {
 
 }  // namespace
 
-int RunGame(const Options& o, const char* argv0) {
+void InstallServices(Engine& engine) {
+    Application::targetFrameRate = -1;
+    PhysicsWorld::Install(engine);
+    TweenManager::Install(engine);
+    EventSystem::Install(engine);
+}
+
+void LoadContent(Engine& engine, const char* argv0) { LoadContent(engine, FindAssetsDir("", argv0)); }
+
+void LoadContent(Engine& engine, const std::string& assets) {
+    Content::SetRoot(assets);
+    LoadMaterials(assets + "/materials.json");
+    // Clips are made in every mode: headless runs play the same sources, only nobody hears them.
+    synth::LoadSoundBank(assets + "/sounds");
+    ContentScenes::Install(engine, {"startup", "game"});
+}
+
+SizeBot* AddAutoplay(Engine& engine, float fixedSize) {
+    GameObject* go = engine.CreateGameObject("Autoplay");
+    engine.DontDestroyOnLoad(go);
+    auto* bot = go->AddComponent<SizeBot>();
+    bot->fixedSize = fixedSize;
+    return bot;
+}
+
+int RunGame(const Options& given, const char* argv0) {
+    Options o = given;
+    if (!o.replay.empty() && !o.headless) {
+        std::cerr << "--replay plays a recording back headless: add --headless\n";
+        return 2;
+    }
+    Recording recording;
+    if (!o.replay.empty()) {
+        std::string why;
+        if (!recording.Load(o.replay, why)) {
+            std::cerr << "--replay: " << why << "\n";
+            return 1;
+        }
+        // The run as it was recorded: its seed, first scene, level choice and machine facts.
+        o.seed = recording.header.seed;
+        o.scene = recording.header.scene;
+        o.level = recording.header.level;
+        o.race = recording.header.race;
+        o.offline = !recording.header.reachable;
+        o.online = recording.header.reachable;
+        if (recording.header.memoryMb > 0) o.deviceMemoryMb = recording.header.memoryMb;
+    }
     std::string assets = FindAssetsDir(o.assets, argv0);
     if (assets.empty()) return 2;
     Content::SetLimits(o.limits);
@@ -167,6 +235,10 @@ int RunGame(const Options& o, const char* argv0) {
         return 2;
     }
     const bool headless = o.headless || o.demo || !WindowBackend::Available();
+    if (!o.record.empty() && headless) {
+        std::cerr << "--record records a window run (a headless run is its script and seed already)\n";
+        return 2;
+    }
     if (!o.headless && !o.demo && !WindowBackend::Available())
         std::cout << "No display (or no window backend in this build): running the headless demo instead.\n";
     const bool demo = headless && !o.headless;
@@ -199,6 +271,12 @@ int RunGame(const Options& o, const char* argv0) {
     uint64_t seed = o.seed ? *o.seed
                            : (headless ? 1 : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
     Random::InitState(seed);
+    if (!o.record.empty()) {
+        // What the recorded run depends on and a replay must see the same way.
+        if (!o.deviceMemoryMb) o.deviceMemoryMb = SystemInfo::systemMemorySize();
+        if (!o.offline && !o.online) (Reachability::internetReachability() != NetworkReachability::NotReachable ? o.online : o.offline) = true;
+        o.recordHeader = {seed, o.scene, o.level, o.race, !o.offline, *o.deviceMemoryMb};
+    }
     if (o.deviceMemoryMb) SystemInfo::OverrideMemoryMB(*o.deviceMemoryMb);
     if (o.offline) Reachability::Force(false);
     // Headless runs do not ask the machine: its network must not change a trace.
@@ -209,10 +287,7 @@ int RunGame(const Options& o, const char* argv0) {
     int exitCode = 0;
     {
         Engine engine;
-        Application::targetFrameRate = -1;
-        PhysicsWorld::Install(engine);
-        TweenManager::Install(engine);
-        EventSystem::Install(engine);
+        InstallServices(engine);
         if (o.level) LevelManager::ForcedLevelID = *o.level;
         if (o.race) ProgressionHandler::count = 4;
 
@@ -227,14 +302,22 @@ int RunGame(const Options& o, const char* argv0) {
             std::snprintf(at, sizeof at, " at %.1f s", Time::time);
             summary.scenes.push_back(next->name + " (" + std::to_string(next->buildIndex) + ")" + at);
         });
-        Content::SetRoot(assets);
-        LoadMaterials(assets + "/materials.json");
-        // Clips are made in every mode: headless runs play the same sources, only nobody hears them.
-        synth::LoadSoundBank(assets + "/sounds");
-        ContentScenes::Install(engine, {"startup", "game"});
+        LoadContent(engine, assets);
+        if (o.autoplay) AddAutoplay(engine);
         if (!engine.LoadSceneNow(o.scene)) exitCode = 1;
 
-        if (headless) {
+        if (!o.replay.empty()) {
+            KeyActions actions;
+            EventToken inputToken = engine.AddSystem(Phase::Input, [&] { actions.Apply(); });
+            for (const RecordedFrame& f : recording.frames) {
+                Screen::width = f.width;
+                Screen::height = f.height;
+                for (const InputEvent& e : f.inputs) e.Apply(actions);
+                engine.Frame(f.dt);
+                if (Application::quitRequested) break;
+            }
+            engine.RemoveSystem(Phase::Input, inputToken);
+        } else if (headless) {
             const double dt = 1.0 / o.fps;
             long frames = o.frames ? *o.frames : long((o.seconds ? *o.seconds : (demo ? 45.0 : 10.0)) * o.fps + 0.5);
             long f = 0;

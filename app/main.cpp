@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <iostream>
 
 #include "options.hpp"
@@ -87,10 +88,22 @@ int main(int argc, char** argv) {
         ->check(Seconds(1e-6, kMaxSeconds));
     AddContentOptions(cli, o);
 
+    cli.add_option("--record", o.record, "Window: write the seed, every input and every frame's time step to FILE");
+    cli.add_option("--replay", o.replay, "Headless: play a --record FILE back, frame by frame")->check(CLI::ExistingFile);
+    std::string window;
+    cli.add_option("--window", window, "WxH: the window's size in pixels (default 540x960)");
+    cli.add_flag("--autoplay", o.autoplay, "The bot plays: it sets the size slider from the hazards ahead and starts each run");
+
     std::vector<std::string> paths;
     auto* validate = cli.add_subcommand("validate", "Check scenes and templates; list every error; exit 1 on any");
     validate->add_option("paths", paths, "Files or folders of JSON content")->required();
     AddContentOptions(*validate, o);
+
+    SolveOptions so;
+    auto* solve = cli.add_subcommand("solve", "Play catalogue rows headless and print one line per row: won or failed");
+    solve->add_option("--level", so.level, "Only normal row N (1-based)")->check(CLI::Range(1, 99));
+    solve->add_option("--policy", so.policy, "Who sets the size: bot, or a fixed small, default or big slider")
+        ->check(CLI::IsMember({"bot", "small", "default", "big"}));
 
     try {
         cli.parse(argc, argv);
@@ -104,9 +117,19 @@ int main(int argc, char** argv) {
                                                                   CLI::detail::to_string(kMaxSeconds) + ", got '" + s + "'");
             o.screenshots.push_back({at, s.substr(colon + 1)});
         }
+        if (!window.empty()) {
+            int w = 0, h = 0;
+            char x = 0, rest = 0;
+            if (std::sscanf(window.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X') || w < 90 ||
+                h < 160 || w > 8192 || h > 8192)
+                throw CLI::ValidationError("--window", "expected WxH between 90x160 and 8192x8192, got '" + window + "'");
+            o.windowWidth = w;
+            o.windowHeight = h;
+        }
     } catch (const CLI::ParseError& e) {
         return cli.exit(e) == 0 ? 0 : 2;
     }
     if (*validate) return RunValidate(paths, o, argv[0]);
+    if (*solve) return RunSolve(so, argv[0]);
     return RunGame(o, argv[0]);
 }

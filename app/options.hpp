@@ -4,6 +4,12 @@
 #include <vector>
 
 #include "platform/content/content.hpp"
+#include "platform/ui/input_log.hpp"
+
+namespace jd {
+class Engine;
+class SizeBot;
+}  // namespace jd
 
 namespace jd::app {
 
@@ -32,7 +38,26 @@ struct Options {
     std::optional<double> quitAfter;
     std::string assets;  // --assets: "" finds the folder from the executable
     content::Limits limits;
+    std::string record;  // --record FILE (window)
+    std::string replay;  // --replay FILE (headless)
+    RecordingHeader recordHeader;  // filled for --record
+    int windowWidth = 540;  // --window WxH
+    int windowHeight = 960;
+    bool autoplay = false;
 };
+
+struct SolveOptions {
+    std::optional<int> level;      // one normal row (1-based); all rows otherwise
+    std::string policy = "bot";    // bot, small, default or big
+    double maxSeconds = 150.0;     // per row
+};
+
+// What every run of the game sets up: physics, tweens, UI events; the content root, materials,
+// sound bank and scenes; the autoplay bot on a scene-surviving object (fixedSize < 0: it reads levels).
+void InstallServices(Engine& engine);
+void LoadContent(Engine& engine, const char* argv0);          // the assets FindAssetsDir("", argv0) finds
+void LoadContent(Engine& engine, const std::string& assetsDir);
+SizeBot* AddAutoplay(Engine& engine, float fixedSize = -1.f);
 
 // Where the preference store, events.jsonl and logs live: --data, $XDG_DATA_HOME/jellydash,
 // ~/.local/share/jellydash.
@@ -43,6 +68,8 @@ std::string ResolveDataDir(const std::string& fromCommandLine);
 std::string FindAssetsDir(const std::string& fromCommandLine, const char* argv0);
 
 int RunGame(const Options& o, const char* argv0);
+// Plays catalogue rows headless under a size policy; one line per row; exit 1 when a bot run fails.
+int RunSolve(const SolveOptions& o, const char* argv0);
 int RunValidate(const std::vector<std::string>& paths, const Options& o, const char* argv0);
 
 }  // namespace jd::app

@@ -1,8 +1,11 @@
 #include "game/ui/ui_manager.hpp"
 
+#include "game/ui/level_failpanel.hpp"
 #include "game/ui/progression_handler.hpp"
+#include "game/ui/settings_panel.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/random.hpp"
+#include "platform/ui/input.hpp"
 
 namespace jd {
 
@@ -16,7 +19,10 @@ JD_REGISTER_COMPONENT(UIManager) {
     t.Field("ScalePanel", &UIManager::ScalePanel);
     t.Field("Tutorialpanel", &UIManager::Tutorialpanel);
     t.Field("ShopPanel", &UIManager::ShopPanel);
+    t.Field("levelFailpanel", &UIManager::levelFailpanel);
     t.Field("beatopponentText", &UIManager::beatopponentText);
+    t.Field("settingsPanel", &UIManager::settingsPanel);
+    t.Method("HandleSettingsPanel", &UIManager::HandleSettingsPanel);
     t.Method("OnGameStart", &UIManager::OnGameStart);
     t.Method("OnRevive", &UIManager::OnRevive);
     t.Method("HandleShieldBtn", &UIManager::HandleShieldBtn);
@@ -65,8 +71,34 @@ void UIManager::OnGameStart() {
 
 void UIManager::OnlevelFail(std::string Reason) {
     Show(ScalePanel, false);
-    // The fail panel that shows the reason is not part of this HUD yet.
-    (void)Reason;
+    if (LevelFailpanel* panel = levelFailpanel.get())
+        panel->OnLevelFail(Reason);
+    else
+        Log::Error("UIManager: no fail panel in this scene; the failed run shows nothing");
+}
+
+void UIManager::Update() {
+    if (!Input::GetKeyDown(KeyCode::Escape)) return;
+    SettingsPanel* panel = settingsPanel.get();
+    if (!panel) return;
+    // Only where the button would open it; an open panel closes itself on the key, with its animation.
+    if (!panel->gameObject()->activeSelf() && SettingsBtn && SettingsBtn->activeInHierarchy())
+        HandleSettingsPanel(true);  // refused while the shop is open: the key closes the shop instead
+}
+
+void UIManager::HandleSettingsPanel(bool b) {
+    SettingsPanel* panel = settingsPanel.get();
+    if (!panel) {
+        Log::Warning("UIManager: no settings panel in this scene");
+        return;
+    }
+    // One full panel at a time: the shop covers the settings button, and settings opened under it
+    // (the window's Escape clicks the button by name) would be left behind when the shop closes.
+    if (b && ShopPanel && ShopPanel->activeSelf()) return;
+    if (b)
+        panel->Enable();
+    else
+        panel->close();
 }
 
 void UIManager::OnRevive() { Show(ScalePanel, true); }
