@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -41,6 +43,8 @@ void Replay(const std::string& target, Entry entry) {
     ASSERT_FALSE(inputs.empty()) << "no inputs kept for " << target;
     for (auto& f : inputs) {
         SCOPED_TRACE(f.string());
+        // A crash ends the process before the trace is printed: the file to blame is the last named here.
+        if (std::getenv("JD_FUZZ_REPLAY_VERBOSE")) std::fprintf(stderr, "replaying %s\n", f.c_str());
         std::ifstream in(f, std::ios::binary);
         std::string bytes{std::istreambuf_iterator<char>(in), {}};
         EXPECT_EQ(entry(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), 0);
