@@ -21,7 +21,9 @@
 #include "platform/physics/physics_world.hpp"
 #include "platform/prefs/player_prefs.hpp"
 #include "platform/registration/materials.hpp"
+#include "platform/services/ad_network_client.hpp"
 #include "platform/services/metrics.hpp"
+#include "platform/services/services_config.hpp"
 #include "platform/tween/tween.hpp"
 #include "platform/ui/event_system.hpp"
 #include "platform/ui/input.hpp"
@@ -139,6 +141,19 @@ void InstallScriptVerbs(Script& script) {
         Time::timeScale = v;
         return true;
     });
+    // "ad close" ends the full-screen ad on screen now (a rewarded one then gives nothing); "ad watch"
+    // plays it to its end first.
+    script.On("ad", [](const ScriptCommand& c, std::string& err) {
+        if (c.args.size() != 1 || (c.args[0] != "close" && c.args[0] != "watch")) {
+            err = "ad takes close or watch";
+            return false;
+        }
+        if (!AdNetworkClient::CloseFullScreen(c.args[0] == "watch")) {
+            err = "no full-screen ad on screen";
+            return false;
+        }
+        return true;
+    });
     script.On("quit", [](const ScriptCommand&, std::string&) {
         Application::Quit();
         return true;
@@ -187,6 +202,12 @@ int RunGame(const Options& o, const char* argv0) {
     if (o.online || (headless && !o.offline)) Reachability::Force(true);
     PlayerPrefs::Open(dataDir);
     MetricsClient::SetEventsFile((fs::path(dataDir) / "events.jsonl").string());
+    std::string assets = FindAssetsDir(argv0);
+    ServicesConfig::Load(assets + "/services.json");
+    // In a window the player closes ads; headless, only a script's "ad" verb or the ad's own end does.
+    if (!headless) ServicesConfig::Get().closeAdsByThemselves = false;
+    if (o.adsFill) ServicesConfig::SetFill(*o.adsFill);
+    if (o.adsLatency) ServicesConfig::SetLatency(*o.adsLatency);
 
     int exitCode = 0;
     {
@@ -211,7 +232,6 @@ int RunGame(const Options& o, const char* argv0) {
             std::snprintf(at, sizeof at, " at %.1f s", Time::time);
             summary.scenes.push_back(next->name + " (" + std::to_string(next->buildIndex) + ")" + at);
         });
-        std::string assets = FindAssetsDir(argv0);
         Content::SetRoot(assets);
         LoadMaterials(assets + "/materials.json");
         // Clips are made in every mode: headless runs play the same sources, only nobody hears them.

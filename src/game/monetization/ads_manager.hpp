@@ -23,6 +23,7 @@ public:
     JD_COMPONENT(AdsManager)
 
     static constexpr const char* Version = "3.0.0 QF";
+    static constexpr const char* AppVersion = "1.0.0";  // the application's version text
     static inline Ref<AdsManager> Instance;
 
     bool SkipFirstAppopen = true;
@@ -50,9 +51,27 @@ public:
     float AppOpenTimer = 0.f;       // game clock: no app-open ad before this
     int NextAppOpenDelay = 5;
 
+    float RamSize = -1.f;  // GB, cached by Ram(); -1 = not measured yet
+
     void Awake() override;
     void Start() override;
     void VisitPrivacyPolicy();
+
+    // Starts the start-up routine once: connection, remote settings, consent, both networks one second
+    // apart, the analytics backend, the start-up events.
+    void Initialize_AdNetworks();
+    // Consent as stored, to the attribution client, the analytics backend and the primary network.
+    static void ApplyConsentSettings();
+    // Extras events of the end of start-up (version and memory ones once per app version).
+    void ReportAnalytics();
+    // The secondary client's app-state notification: back in the foreground asks for an app-open ad.
+    void OnAppStateChanged(bool foreground);
+
+    // Device utilities. There is no advertising id on this platform: none.
+    static std::optional<std::string> GetAdvertisingID();
+    float Ram();
+    static int GetRamInGB();
+    static float GetRamInChunks();
 
     // The remote ad settings in use (the defaults until others are set).
     static const AdsRemoteSettings& RemoteSettings();
@@ -102,6 +121,7 @@ public:
     int PrimaryBannerPos() const;
 
 private:
+    Routine StartupRoutine();
     bool PacedInterstitial();
     bool StaticInterstitial(bool paced);
     bool BannerOnScreen() const;
