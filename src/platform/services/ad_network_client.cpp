@@ -45,7 +45,7 @@ struct Showing {
     float savedTimeScale = 1.f;
 };
 std::unique_ptr<Showing> g_showing;  // main thread only
-Engine* g_tickEngine = nullptr;
+uint64_t g_tickEngine = 0;  // serial of the engine that ticks the screens
 
 // One trace line and one events.jsonl line per call and answer. Answers come on the client's thread;
 // their trace line is written by the main thread right after, in the same frame.
@@ -173,8 +173,8 @@ namespace {
 void TickScreens();
 void InstallTick() {
     Engine* e = Engine::Current();
-    if (!e || e == g_tickEngine) return;
-    g_tickEngine = e;
+    if (!e || e->serial() == g_tickEngine) return;
+    g_tickEngine = e->serial();
     g_showing.reset();
     e->AddSystem(Phase::Tweens, [] { TickScreens(); });
 }

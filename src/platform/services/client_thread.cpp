@@ -23,11 +23,11 @@ ClientThread::~ClientThread() {
 
 void ClientThread::Install() {
     Engine* e = Engine::Current();
-    if (e == engine_) return;
+    if (e == engine_ && (!e || e->serial() == engineSerial_)) return;
     // An engine that went away took its systems with it; a new one gets its own.
     engine_ = e;
-    token_ = 0;
-    if (e) token_ = e->AddSystem(Phase::Input, [this] {
+    engineSerial_ = e ? e->serial() : 0;
+    if (e) e->AddSystem(Phase::Input, [this] {
         if (hasWaiting_.load(std::memory_order_acquire)) ReleaseDue(Time::unscaledTime, false);
     });
 }

@@ -59,7 +59,7 @@ private:
     std::atomic<bool> hasWaiting_{false};
     std::thread thread_;
     Engine* engine_ = nullptr;
-    uint64_t token_ = 0;
+    uint64_t engineSerial_ = 0;
 };
 
 }  // namespace jd
