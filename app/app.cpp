@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "game/game/level_manager.hpp"
+#include "game/monetization/ad_timer.hpp"
 #include "game/ui/progression_handler.hpp"
 #include "options.hpp"
 #include "platform/backend/headless/script.hpp"
@@ -142,11 +143,25 @@ void InstallScriptVerbs(Script& script) {
         return true;
     });
     // "ad close" ends the full-screen ad on screen now (a rewarded one then gives nothing); "ad watch"
-    // plays it to its end first.
+    // plays it to its end first. "ad rewarded PLACEMENT" and "ad interstitial PLACEMENT" ask for one
+    // as a game button would.
     script.On("ad", [](const ScriptCommand& c, std::string& err) {
-        if (c.args.size() != 1 || (c.args[0] != "close" && c.args[0] != "watch")) {
-            err = "ad takes close or watch";
+        const bool ask = c.args.size() == 2 && (c.args[0] == "rewarded" || c.args[0] == "interstitial");
+        if (!ask && (c.args.size() != 1 || (c.args[0] != "close" && c.args[0] != "watch"))) {
+            err = "ad takes close, watch, rewarded PLACEMENT or interstitial PLACEMENT";
             return false;
+        }
+        if (ask) {
+            AdTimer* timer = AdTimer::Instance.get();
+            if (!timer) {
+                err = "no ad timer in this run";
+                return false;
+            }
+            if (c.args[0] == "rewarded")
+                timer->ShowRewarded([] { TraceEvent("reward").Field("granted", true); }, c.args[1]);
+            else
+                timer->ShowInterstitial(nullptr, c.args[1]);
+            return true;
         }
         if (!AdNetworkClient::CloseFullScreen(c.args[0] == "watch")) {
             err = "no full-screen ad on screen";
