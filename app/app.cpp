@@ -23,6 +23,7 @@
 #include "platform/prefs/player_prefs.hpp"
 #include "platform/registration/materials.hpp"
 #include "platform/services/ad_network_client.hpp"
+#include "platform/services/consent_client.hpp"
 #include "platform/services/metrics.hpp"
 #include "platform/services/services_config.hpp"
 #include "platform/tween/tween.hpp"
@@ -223,6 +224,7 @@ int RunGame(const Options& o, const char* argv0) {
     if (!headless) ServicesConfig::Get().closeAdsByThemselves = false;
     if (o.adsFill) ServicesConfig::SetFill(*o.adsFill);
     if (o.adsLatency) ServicesConfig::SetLatency(*o.adsLatency);
+    if (!o.consent.empty()) ConsentClient::SetRegion(o.consent);
 
     int exitCode = 0;
     {

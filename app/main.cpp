@@ -31,6 +31,8 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0.0, 1.0));
     cli.add_option("--ads-latency", o.adsLatency, "Seconds from an ad load request to its answer")
         ->check(CLI::Range(0.0, 600.0));
+    cli.add_option("--consent", o.consent, "Where the consent client places the player: eea, other, timeout or error")
+        ->check(CLI::IsMember({"eea", "other", "timeout", "error"}));
     std::vector<std::string> shots;
     cli.add_option("--screenshot-at", shots, "SECONDS:FILE.png, repeatable: write what the window shows");
     cli.add_option("--quit-after", o.quitAfter, "Quit once the game clock reaches this many seconds")->check(CLI::PositiveNumber);

@@ -27,7 +27,8 @@ struct Options {
     bool offline = false;
     bool online = false;
     std::optional<double> adsFill;     // both networks' fill rate, 0..1
-    std::optional<double> adsLatency;  // seconds from a load request to its answer
+    std::optional<double> adsLatency;
+    std::string consent;               // eea, other, timeout or error  // seconds from a load request to its answer
     std::vector<Screenshot> screenshots;
     std::optional<double> quitAfter;
 };

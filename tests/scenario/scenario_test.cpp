@@ -189,3 +189,39 @@ TEST(ScenarioTest, WithNoFillNoAdShowsAndTheGameNeverWaits) {
     }
     EXPECT_GE(r.Of("level").size(), 5u);
 }
+
+// In the consent region the form comes up during start-up; the player's "do not consent" reaches every
+// client: the attribution partner record, the analytics backend's four consent types, the primary
+// network's consent flag and the secondary network's requests ("npa" 1).
+TEST(ScenarioTest, ConsentInTheRegionShowsTheFormAndTheAnswerReachesEveryClient) {
+    GameRun r("consent-eea");
+    r.Script("at 3 click ConsentForm/Card/DoNotConsent\nat 12 quit\n");
+    r.Play("--consent eea --script " + (r.dir / "script.txt").string() + " --seconds 12");
+    ASSERT_EQ(r.exitCode, 0);
+    bool formShown = false, answered = false;
+    for (auto& e : r.Of("consent")) {
+        formShown |= e["kind"] == "form_shown";
+        answered |= e["kind"] == "form_answered" && e["detail"] == "do not consent";
+    }
+    EXPECT_TRUE(formShown);
+    EXPECT_TRUE(answered);
+    auto sharing = r.Of("attribution");
+    ASSERT_FALSE(sharing.empty());
+    EXPECT_EQ(sharing[0]["options"], json::parse(R"({"eea":"1","ad_personalization":"0","ad_user_data":"0"})"));
+    bool backendDenied = false, primaryTold = false;
+    int secondaryRequests = 0, personalisedRequests = 0;
+    for (auto& e : r.Of("analytics"))
+        backendDenied |= e["kind"] == "consent" && e["params"] == R"({"AdStorage":"Denied","AnalyticsStorage":"Denied","AdUserData":"Denied","AdPersonalization":"Denied"})";
+    for (auto& e : r.Of("ad")) {
+        if (!e.contains("client")) continue;
+        primaryTold |= e["client"] == "primary_ads" && e["format"] == "has_user_consent" && e["detail"] == "false";
+        if (e["client"] == "secondary_ads" && (e["kind"] == "load" || e["kind"] == "view_create")) {
+            ++secondaryRequests;
+            personalisedRequests += e["detail"].get<std::string>().find("npa=0") != std::string::npos;
+        }
+    }
+    EXPECT_TRUE(backendDenied);
+    EXPECT_TRUE(primaryTold);
+    EXPECT_GT(secondaryRequests, 0);
+    EXPECT_EQ(personalisedRequests, 0);
+}

@@ -18,6 +18,7 @@
 #include "platform/device/system_info.hpp"
 #include "platform/services/ad_network_client.hpp"
 #include "platform/services/attribution.hpp"
+#include "platform/services/consent_client.hpp"
 #include "platform/prefs/player_prefs.hpp"
 
 namespace jd {
@@ -37,6 +38,7 @@ JD_REGISTER_COMPONENT(AdsManager) {
     t.Field("TestAds", &AdsManager::TestAds);
     t.Field("Secondary", &AdsManager::Secondary);
     t.Field("Primary", &AdsManager::Primary);
+    t.Field("ConsentSettings", &AdsManager::ConsentSettings);
     t.Field("BannerID", &AdsManager::BannerID);
     t.Field("MrecID", &AdsManager::MrecID);
     t.Field("InterstitialID", &AdsManager::InterstitialID);
@@ -121,6 +123,7 @@ Routine AdsManager::StartupRoutine() {
     TraceEvent("ads_startup").Field("step", "remote settings");
     co_await second;
     TraceEvent("ads_startup").Field("step", "consent");
+    co_await Gather_Consent();
     ApplyConsentSettings();
     co_await second;
     if (AdNetworkSecondary* secondary = Secondary.get()) secondary->Initialize();
@@ -144,6 +147,25 @@ Routine AdsManager::StartupRoutine() {
     TraceEvent("ads_startup").Field("step", "done");
 }
 
+// A launch after a finished attempt does not wait: consent keeps updating in the background.
+Routine AdsManager::Gather_Consent() {
+    ConsentController* consent = ConsentSettings.get();
+    if (!consent) {
+        MonetizationLogger::LogError("AdsManager: no consent controller; the stored consent is used");
+        co_return;
+    }
+    consent->GatherConsent(TestAds, IsForFamily, [](const std::optional<std::string>& error) {
+        ThreadDispatcher::Enqueue([error] {
+            if (error)
+                MonetizationLogger::LogError(*error);
+            else
+                MonetizationLogger::Log(Str("Consent is gathered with status : ", ConsentStatusName(ConsentClient::consentStatus())));
+        });
+    });
+    if (ConsentController::CanInitializeAds()) co_return;
+    co_await consent->WaitForConsentForm();
+}
+
 void AdsManager::ApplyConsentSettings() {
     const bool e = PlayerPrefs::GetInt("UMP_isEurArea", 0) == 1;
     const bool p = PlayerPrefs::GetInt("UMP_isPersonalized", 1) == 1;
@@ -159,7 +181,7 @@ void AdsManager::ReportAnalytics() {
     const bool e = PlayerPrefs::GetInt("UMP_isEurArea", 0) == 1;
     MonetizationLogger::Log(Str("isPersonalized = ", p ? "True" : "False", ", isEurArea = ", e ? "True" : "False"));
     AnalyticsManager::ReportCustomEvent(AnalyticsType::Extras, "Monetization", "PersonalizedAds", p ? "True" : "False",
-                                        PlayerPrefs::GetString("UMP_consentStatus", "Unknown"));
+                                        ConsentStatusName(ConsentClient::consentStatus()));
     if (PlayerPrefs::GetString("AppVersion") == AppVersion) return;
     PlayerPrefs::SetString("AppVersion", AppVersion);
     AnalyticsManager::ReportCustomEvent(AnalyticsType::Extras, "Monetization", "Version", Version);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/monetization/ads_remote_settings.hpp"
+#include "game/monetization/consent_controller.hpp"
 #include "game/monetization/networks/ad_network_primary.hpp"
 #include "game/monetization/networks/ad_network_secondary.hpp"
 #include "platform/content/registry.hpp"
@@ -32,6 +33,7 @@ public:
     bool Initialized = false;
     Ref<AdNetworkSecondary> Secondary;
     Ref<AdNetworkPrimary> Primary;
+    Ref<ConsentController> ConsentSettings;
     std::string BannerID, MrecID, InterstitialID, RewardedID;  // secondary network units
     std::string PrimarySDKKey;
     std::string PrimaryBanner, PrimaryInterstitial, PrimaryRewarded, PrimaryAppOpen;
@@ -122,6 +124,7 @@ public:
 
 private:
     Routine StartupRoutine();
+    Routine Gather_Consent();
     bool PacedInterstitial();
     bool StaticInterstitial(bool paced);
     bool BannerOnScreen() const;

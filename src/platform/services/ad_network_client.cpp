@@ -11,6 +11,7 @@
 #include "platform/core/trace.hpp"
 #include "platform/services/client_thread.hpp"
 #include "platform/services/metrics.hpp"
+#include "platform/services/overlay_ui.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/selectable.hpp"
@@ -29,6 +30,7 @@ const char* AdKindName(AdKind k) {
 }
 
 namespace {
+using namespace overlay;
 
 constexpr float kDpToCanvas = 3.f;  // a 1080-unit-wide canvas is a 360 dp wide phone screen
 constexpr int kOverlayOrder = 1000;
@@ -75,44 +77,6 @@ Vector2 AnchorOf(int position) {
         case 6: return {0.5f, 0.5f};
     }
     return {0.5f, 0.f};
-}
-
-GameObject* Child(GameObject* parent, const char* name) {
-    GameObject* go = GameObject::Create(name, parent->transform());
-    RectTransform::Of(go);
-    return go;
-}
-
-// The network draws over the app, whatever scene is loaded.
-GameObject* ScreenRoot(const char* name, int order) {
-    GameObject* root = GameObject::Create(name);
-    DontDestroyOnLoad(root);
-    RectTransform::Of(root);
-    auto* canvas = root->AddComponent<Canvas>();
-    canvas->sortingOrder = order;
-    canvas->matchWidthOrHeight = 0.5f;
-    return root;
-}
-
-Image* AddImage(GameObject* go, Color c, const char* sprite, bool raycast) {
-    auto* img = go->AddComponent<Image>();
-    img->color = c;
-    img->sprite = sprite;
-    img->raycastTarget = raycast;
-    return img;
-}
-
-Text* AddText(GameObject* parent, const char* name, Vector2 anchor, Vector2 size, std::string text, int fontSize,
-              bool bold = false) {
-    GameObject* go = Child(parent, name);
-    RectTransform::Of(go)->SetPoint(anchor, size);
-    auto* t = go->AddComponent<Text>();
-    t->text = std::move(text);
-    t->fontSize = fontSize;
-    t->bold = bold;
-    t->color = Color::White();
-    t->raycastTarget = false;
-    return t;
 }
 
 Color NetworkColour(bool primary) { return primary ? Color(0.93f, 0.45f, 0.18f, 1.f) : Color(0.2f, 0.45f, 0.9f, 1.f); }
