@@ -225,3 +225,21 @@ TEST(ScenarioTest, ConsentInTheRegionShowsTheFormAndTheAnswerReachesEveryClient)
     EXPECT_GT(secondaryRequests, 0);
     EXPECT_EQ(personalisedRequests, 0);
 }
+
+// Offline: the no-internet popup shows, the ad layer waits for a connection, and the levels still play.
+TEST(ScenarioTest, OfflineThePopupShowsAndTheGameStillPlays) {
+    GameRun r("offline");
+    r.Script(TapEvery(0.5, 100));
+    r.Play("--offline --script " + (r.dir / "script.txt").string() + " --seconds 100");
+    ASSERT_EQ(r.exitCode, 0);
+    int popups = 0, completes = 0;
+    for (auto& e : r.Of("analytics")) {
+        std::string p = e["params"].get<std::string>();
+        popups += p.find(R"({"Monetization":{"InternetPopup":"Show"}})") != std::string::npos;
+        completes += p.find("_Complet") != std::string::npos;
+    }
+    EXPECT_EQ(popups, 1);
+    EXPECT_GE(completes, 2);
+    EXPECT_TRUE(r.Of("ads_startup").empty());
+    for (auto& e : r.Of("ad")) EXPECT_FALSE(e.contains("client") && e["kind"] == "load") << e.dump();
+}

@@ -39,6 +39,7 @@ JD_REGISTER_COMPONENT(AdsManager) {
     t.Field("Secondary", &AdsManager::Secondary);
     t.Field("Primary", &AdsManager::Primary);
     t.Field("ConsentSettings", &AdsManager::ConsentSettings);
+    t.Field("InternetPanel", &AdsManager::InternetPanel);
     t.Field("BannerID", &AdsManager::BannerID);
     t.Field("MrecID", &AdsManager::MrecID);
     t.Field("InterstitialID", &AdsManager::InterstitialID);
@@ -112,6 +113,7 @@ void AdsManager::Initialize_AdNetworks() {
         return;
     }
     Initialized = true;
+    if (InternetPanelManager* panel = InternetPanel.get()) panel->Initialize();
     StartRoutine(StartupRoutine());
     MonetizationLogger::Log(Str("Initializing Ads v", Version));
 }
