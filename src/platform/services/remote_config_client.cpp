@@ -204,7 +204,10 @@ bool ParseFlatJsonObject(const std::string& text, std::map<std::string, FlatJson
     try {
         j = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
-        error = e.what();
+        // "parse error at line 1, column 27: ..." without the library's own tag in front.
+        std::string what = e.what();
+        size_t tag = what.find("] ");
+        error = tag == std::string::npos ? what : what.substr(tag + 2);
         return false;
     }
     if (!j.is_object()) {
