@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "game/game/level_manager.hpp"
+#include "game/monetization/ad_blocker_detector.hpp"
 #include "game/monetization/ad_timer.hpp"
 #include "game/ui/progression_handler.hpp"
 #include "options.hpp"
@@ -229,6 +230,10 @@ int RunGame(const Options& o, const char* argv0) {
     if (!o.remote.empty()) RemoteConfigClient::settings().source = o.remote;
     // Headless answers come at fixed clock times; a window takes them as they come and never waits.
     RemoteConfigClient::settings().deterministic = headless;
+    // A headless run never reaches outside the machine unless told where to.
+    AdBlockerDetector::ProbeAddress = !o.adblockProbe.empty() ? o.adblockProbe : headless ? "" : ServicesConfig::Get().probeUrl;
+    AdBlockerDetector::AnswerSeconds = ServicesConfig::Get().probeAnswerSeconds;
+    AdBlockerDetector::Deterministic = headless;
 
     int exitCode = 0;
     {

@@ -29,6 +29,7 @@ struct Options {
     std::optional<double> adsFill;     // both networks' fill rate, 0..1
     std::optional<double> adsLatency;
     std::string consent;
+    std::string adblockProbe;          // the ad-blocker check's address; headless runs have none unless given
     std::string remote;                // where remote settings come from: a file or an http(s) address               // eea, other, timeout or error  // seconds from a load request to its answer
     std::vector<Screenshot> screenshots;
     std::optional<double> quitAfter;

@@ -84,6 +84,18 @@ std::vector<content::ContentError> Read(const std::string& path, ServicesConfig&
             r.Flag(*it, "/ads", "closeByThemselvesHeadless", c.closeAdsByThemselves);
         }
     }
+    if (auto it = j.find("probe"); it != j.end()) {
+        if (!it->is_object()) {
+            r.Problem("/probe", "expected an object");
+        } else {
+            r.Text(*it, "/probe", "url", c.probeUrl);
+            r.Number(*it, "/probe", "answerSeconds", c.probeAnswerSeconds, 0, 60);
+            if (!c.probeUrl.empty() && c.probeUrl.rfind("https://", 0) != 0) {
+                r.Problem("/probe/url", "expected an https address");
+                c.probeUrl.clear();
+            }
+        }
+    }
     if (auto it = j.find("remote"); it != j.end()) {
         if (!it->is_object()) {
             r.Problem("/remote", "expected an object");
