@@ -7,6 +7,7 @@
 #include "game/game/level_manager.hpp"
 #include "game/monetization/ad_blocker_detector.hpp"
 #include "game/monetization/ad_timer.hpp"
+#include "game/monetization/fake_rating.hpp"
 #include "game/ui/progression_handler.hpp"
 #include "options.hpp"
 #include "platform/backend/headless/script.hpp"
@@ -234,6 +235,7 @@ int RunGame(const Options& o, const char* argv0) {
     AdBlockerDetector::ProbeAddress = !o.adblockProbe.empty() ? o.adblockProbe : headless ? "" : ServicesConfig::Get().probeUrl;
     AdBlockerDetector::AnswerSeconds = ServicesConfig::Get().probeAnswerSeconds;
     AdBlockerDetector::Deterministic = headless;
+    AppRating::StorePage = ServicesConfig::Get().storePage;
 
     int exitCode = 0;
     {

@@ -84,6 +84,7 @@ std::vector<content::ContentError> Read(const std::string& path, ServicesConfig&
             r.Flag(*it, "/ads", "closeByThemselvesHeadless", c.closeAdsByThemselves);
         }
     }
+    r.Text(j, "", "storePage", c.storePage);
     if (auto it = j.find("probe"); it != j.end()) {
         if (!it->is_object()) {
             r.Problem("/probe", "expected an object");
