@@ -8,6 +8,7 @@
 #include "game/monetization/ad_blocker_detector.hpp"
 #include "game/monetization/ad_timer.hpp"
 #include "game/monetization/fake_rating.hpp"
+#include "game/monetization/metrics_activator.hpp"
 #include "game/ui/progression_handler.hpp"
 #include "options.hpp"
 #include "platform/backend/headless/script.hpp"
@@ -236,6 +237,8 @@ int RunGame(const Options& o, const char* argv0) {
     AdBlockerDetector::AnswerSeconds = ServicesConfig::Get().probeAnswerSeconds;
     AdBlockerDetector::Deterministic = headless;
     AppRating::StorePage = ServicesConfig::Get().storePage;
+    MetricsActivator::APIKEY = ServicesConfig::Get().metricsApiKey;
+    MetricsActivator::Activate();
 
     int exitCode = 0;
     {

@@ -85,6 +85,12 @@ std::vector<content::ContentError> Read(const std::string& path, ServicesConfig&
         }
     }
     r.Text(j, "", "storePage", c.storePage);
+    if (auto it = j.find("metrics"); it != j.end()) {
+        if (it->is_object())
+            r.Text(*it, "/metrics", "apiKey", c.metricsApiKey);
+        else
+            r.Problem("/metrics", "expected an object");
+    }
     if (auto it = j.find("probe"); it != j.end()) {
         if (!it->is_object()) {
             r.Problem("/probe", "expected an object");

@@ -25,6 +25,7 @@ struct ServicesConfig {
     // The ad-script address the ad-blocker check fetches, and when its answer is taken headless.
     std::string probeUrl;
     double probeAnswerSeconds = 1.0;
+    std::string metricsApiKey;  // the metrics client's key (a setting, never in the code)
     std::string storePage;  // the game's page in the store (the rating fallback)
 
     static ServicesConfig& Get();
