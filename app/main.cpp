@@ -1,6 +1,7 @@
 // jellydash: the game, its headless runner and the content validator.
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <iostream>
 
 #include "options.hpp"
@@ -39,6 +40,11 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot-at", shots, "SECONDS:FILE.png, repeatable: write what the window shows");
     cli.add_option("--quit-after", o.quitAfter, "Quit once the game clock reaches this many seconds")->check(CLI::PositiveNumber);
 
+    cli.add_option("--record", o.record, "Window: write the seed, every input and every frame's time step to FILE");
+    cli.add_option("--replay", o.replay, "Headless: play a --record FILE back, frame by frame")->check(CLI::ExistingFile);
+    std::string window;
+    cli.add_option("--window", window, "WxH: the window's size in pixels (default 540x960)");
+
     std::vector<std::string> paths;
     auto* validate = cli.add_subcommand("validate", "Check scenes and templates; list every error; exit 1 on any");
     validate->add_option("paths", paths, "Files or folders of JSON content")->required();
@@ -52,6 +58,15 @@ int main(int argc, char** argv) {
             double at = std::stod(s.substr(0, colon));
             if (at < 0) throw CLI::ValidationError("--screenshot-at", "the time must not be negative");
             o.screenshots.push_back({at, s.substr(colon + 1)});
+        }
+        if (!window.empty()) {
+            int w = 0, h = 0;
+            char x = 0, rest = 0;
+            if (std::sscanf(window.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X') || w < 90 ||
+                h < 160 || w > 8192 || h > 8192)
+                throw CLI::ValidationError("--window", "expected WxH between 90x160 and 8192x8192, got '" + window + "'");
+            o.windowWidth = w;
+            o.windowHeight = h;
         }
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);

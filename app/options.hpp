@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/input_log.hpp"
+
 namespace jd::app {
 
 struct Screenshot {
@@ -33,6 +35,11 @@ struct Options {
     std::string remote;                // where remote settings come from: a file or an http(s) address               // eea, other, timeout or error  // seconds from a load request to its answer
     std::vector<Screenshot> screenshots;
     std::optional<double> quitAfter;
+    std::string record;  // --record FILE (window)
+    std::string replay;  // --replay FILE (headless)
+    RecordingHeader recordHeader;  // filled for --record
+    int windowWidth = 540;  // --window WxH
+    int windowHeight = 960;
 };
 
 // Where the preference store, events.jsonl and logs live: --data, $XDG_DATA_HOME/jellydash,

@@ -217,13 +217,13 @@ TEST(UIManagerTest, RunningFailedAndRevivedScreens) {
 TEST(UIManagerTest, ShopButtonOpensTheShopPanelWhenTheSceneHasOne) {
     Hud h;
     h.Build();
+    EXPECT_EQ(h.ui->ShopPanel.get(), h.At("Canvas/ShopPanel"));
+    EXPECT_FALSE(h.Shown("Canvas/ShopPanel"));
+    h.ui->EnableShop();
+    EXPECT_TRUE(h.Shown("Canvas/ShopPanel"));
+    h.ui->ShopPanel = {};  // a HUD without one
     h.ui->EnableShop();
     EXPECT_TRUE(h.Logged("no shop panel"));
-    GameObject* shop = h.Make("Shop");
-    shop->SetActive(false);
-    h.ui->ShopPanel = shop;
-    h.ui->EnableShop();
-    EXPECT_TRUE(shop->activeSelf());
 }
 
 TEST(ProgressionHandlerTest, ShowsCountPlusOneBlocksAndCountTicks) {
@@ -423,7 +423,7 @@ TEST(StartInputTest, TapsAnywhereReachTheGameManagerWhichSwallowsTheFirst) {
     ui::TapAt(center);
     t.Frames(1);
     EXPECT_FALSE(t.gm->isGameStarted);  // the first call after a load is swallowed
-    ui::TapAt(Vector2(200, 1200));
+    ui::TapAt(Vector2(880, 1200));  // anywhere off the slider column
     t.Frames(1);
     EXPECT_TRUE(t.gm->isGameStarted);
     EXPECT_EQ(t.TraceOf("analytics").size(), 1u);

@@ -11,9 +11,12 @@
 #include "game/monetization/ad_timer.hpp"
 #include "game/monetization/ads_manager.hpp"
 #include "game/monetization/analytics_manager.hpp"
+#include "game/player/attachments.hpp"
 #include "game/player/player_animation_controller.hpp"
 #include "game/player/player_movement.hpp"
 #include "game/player/scale_controller.hpp"
+#include "game/shop/shop_items_on_player.hpp"
+#include "game/shop/shop_manager.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
@@ -40,6 +43,10 @@ JD_REGISTER_COMPONENT(GameManager) {
     t.Field("playerAnimationController", &GameManager::playerAnimationController);
     t.Field("vCam", &GameManager::vCam);
     t.Field("Ai_Animaitor", &GameManager::Ai_Animaitor);
+    // The shop and the wearables.
+    t.Field("ShopManager", &GameManager::ShopManager);
+    t.Field("shopItemsOnPlayer", &GameManager::shopItemsOnPlayer);
+    t.Field("playerAttachments", &GameManager::playerAttachments);
     t.Method("StartGame", &GameManager::StartGame);
     t.Method("Revive", &GameManager::Revive);
     t.Method("RestartLevel", &GameManager::RestartLevel);

@@ -3,8 +3,10 @@
 #include "game/monetization/fake_rating.hpp"
 
 #include "game/ui/progression_handler.hpp"
+#include "game/ui/settings_panel.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/random.hpp"
+#include "platform/ui/input.hpp"
 
 namespace jd {
 
@@ -19,6 +21,8 @@ JD_REGISTER_COMPONENT(UIManager) {
     t.Field("Tutorialpanel", &UIManager::Tutorialpanel);
     t.Field("ShopPanel", &UIManager::ShopPanel);
     t.Field("beatopponentText", &UIManager::beatopponentText);
+    t.Field("settingsPanel", &UIManager::settingsPanel);
+    t.Method("HandleSettingsPanel", &UIManager::HandleSettingsPanel);
     t.Method("OnGameStart", &UIManager::OnGameStart);
     t.Method("OnRevive", &UIManager::OnRevive);
     t.Method("HandleShieldBtn", &UIManager::HandleShieldBtn);
@@ -71,6 +75,30 @@ void UIManager::OnlevelFail(std::string Reason) {
     Show(ScalePanel, false);
     // The fail panel that shows the reason is not part of this HUD yet.
     (void)Reason;
+}
+
+void UIManager::Update() {
+    if (!Input::GetKeyDown(KeyCode::Escape)) return;
+    SettingsPanel* panel = settingsPanel.get();
+    if (!panel) return;
+    // Only where the button would open it; an open panel closes itself on the key, with its animation.
+    if (!panel->gameObject()->activeSelf() && SettingsBtn && SettingsBtn->activeInHierarchy())
+        HandleSettingsPanel(true);  // refused while the shop is open: the key closes the shop instead
+}
+
+void UIManager::HandleSettingsPanel(bool b) {
+    SettingsPanel* panel = settingsPanel.get();
+    if (!panel) {
+        Log::Warning("UIManager: no settings panel in this scene");
+        return;
+    }
+    // One full panel at a time: the shop covers the settings button, and settings opened under it
+    // (the window's Escape clicks the button by name) would be left behind when the shop closes.
+    if (b && ShopPanel && ShopPanel->activeSelf()) return;
+    if (b)
+        panel->Enable();
+    else
+        panel->close();
 }
 
 void UIManager::OnRevive() { Show(ScalePanel, true); }

@@ -10,6 +10,8 @@
 
 namespace jd {
 
+class SettingsPanel;
+
 class UIManager : public Component {
 public:
     JD_COMPONENT(UIManager)
@@ -24,6 +26,7 @@ public:
     Ref<GameObject> ScalePanel;    // the in-run HUD; hidden while a full panel is up
     Ref<GameObject> Tutorialpanel;
     Ref<GameObject> ShopPanel;
+    Ref<SettingsPanel> settingsPanel;
     static inline Ref<UIManager> insance;
     // Shown and hidden by the race cut-scene.
     Ref<GameObject> beatopponentText;
@@ -32,6 +35,8 @@ public:
     static constexpr IntPref IsFirstTimeTutorial{GameData::TutorialFirstKey, -1};
 
     void Awake() override;
+    // Escape opens the settings panel from the waiting screen.
+    void Update() override;
 
     // Waiting-to-start screen; the game manager's reset calls it once the level row is chosen.
     void _Reset();
@@ -39,6 +44,7 @@ public:
     void OnGameStart();
     void OnlevelFail(std::string Reason);
     void OnRevive();
+    void HandleSettingsPanel(bool b);
     void HandleShieldBtn(bool b);
     void EnableShop();
 };

@@ -1,0 +1,35 @@
+#include "game/shop/shop_preview.hpp"
+
+#include "game/game/game_manager.hpp"
+#include "game/shop/shop_items_on_player.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/core/time.hpp"
+#include "platform/core/transform.hpp"
+
+namespace jd {
+
+JD_REGISTER_COMPONENT(ShopPreview) {
+    t.Field("target", &ShopPreview::target);
+    t.Field("degreesPerSecond", &ShopPreview::degreesPerSecond);
+}
+
+void ShopPreview::OnEnable() {
+    turning_ = target;
+    if (!turning_)
+        if (GameManager* gm = GameManager::Instance.get())
+            if (ShopItemsOnPlayer* on = gm->shopItemsOnPlayer.get()) turning_ = on->transform();
+    if (Transform* t = turning_.get()) rest_ = t->localRotation();
+}
+
+void ShopPreview::Update() {
+    if (Transform* t = turning_.get())
+        t->SetLocalRotation(math::Euler(0.f, degreesPerSecond * Time::deltaTime, 0.f) *
+                            t->localRotation());
+}
+
+void ShopPreview::OnDisable() {
+    if (Transform* t = turning_.get()) t->SetLocalRotation(rest_);
+    turning_ = {};
+}
+
+}  // namespace jd

@@ -1,0 +1,29 @@
+#pragma once
+// While the shop is open the player's character turns slowly on the spot, so the player sees the
+// candidate item or skin from every side; closing the shop turns it back.
+#include "platform/content/registry.hpp"
+#include "platform/core/component.hpp"
+#include "platform/math/math.hpp"
+
+namespace jd {
+
+class Transform;
+
+class ShopPreview : public Component {
+public:
+    JD_COMPONENT(ShopPreview)
+
+    // The character to turn; left empty, the one wearing the shop's items.
+    Ref<Transform> target;
+    float degreesPerSecond = 90.f;
+
+    void OnEnable() override;
+    void Update() override;
+    void OnDisable() override;
+
+private:
+    Ref<Transform> turning_;
+    Quaternion rest_ = math::Identity();
+};
+
+}  // namespace jd

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include "game/ui/performance.hpp"
+#include "game/ui/settings_panel.hpp"
+#include "panels_fixture.hpp"
+#include "platform/core/time.hpp"
+#include "platform/device/open_url.hpp"
+
+using namespace jd;
+
+namespace {
+constexpr const char* kPanel = "Canvas/SettingsPanel";
+constexpr const char* kWindow = "Canvas/SettingsPanel/Window";
+constexpr const char* kSound = "Canvas/SettingsPanel/Window/Sound/Toggle";
+constexpr const char* kVibration = "Canvas/SettingsPanel/Window/Vibration/Toggle";
+constexpr const char* kClose = "Canvas/SettingsPanel/Window/SettingsCloseButton";
+
+float Scale(test::Panels& p, const char* path) { return p.At(path)->transform()->localScale().x; }
+}  // namespace
+
+TEST(SettingsPanelTest, OpensFromTheButtonOrEscapeAndLeavesWithItsAnimation) {
+    test::Panels p;
+    p.Build();
+    ASSERT_FALSE(p.Shown(kPanel));
+    EXPECT_EQ(p.ui->settingsPanel->gameObject(), p.At(kPanel));
+
+    for (bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "opened and closed with Escape" : "opened and closed with the buttons");
+        Trace::ClearCaptured();
+        p.pulses.clear();
+        if (byKey)
+            p.Key(KeyCode::Escape);
+        else
+            ASSERT_TRUE(p.Click("Canvas/SettingsButton"));
+        EXPECT_TRUE(p.Shown(kPanel));
+        EXPECT_EQ(p.Clicks(), 1u);
+        p.Seconds(0.5);
+        EXPECT_FLOAT_EQ(Scale(p, kWindow), 1.f);  // popped in
+        // The first open draws the toggles and asks for one short pulse; later opens ask nothing.
+        EXPECT_EQ(p.pulses, byKey ? std::vector<int64_t>{} : std::vector<int64_t>{50});
+
+        if (byKey)
+            p.Key(KeyCode::Escape);
+        else
+            ASSERT_TRUE(p.Click(kClose));
+        EXPECT_TRUE(p.Shown(kPanel));  // still shrinking
+        EXPECT_LT(Scale(p, kWindow), 1.f);
+        p.Seconds(0.3);
+        EXPECT_FALSE(p.Shown(kPanel));
+        EXPECT_EQ(p.Clicks(), 2u);
+        auto ui = p.TraceOf("ui");
+        ASSERT_EQ(ui.size(), 2u);
+        EXPECT_NE(ui[0].find(R"("path":"Canvas/SettingsPanel","shown":true)"), std::string::npos) << ui[0];
+        EXPECT_NE(ui[1].find(R"("path":"Canvas/SettingsPanel","shown":false)"), std::string::npos) << ui[1];
+    }
+
+    // While running the settings button is gone, and so is the key.
+    p.ui->OnGameStart();
+    p.Key(KeyCode::Escape);
+    EXPECT_FALSE(p.Shown(kPanel));
+    for (auto& l : p.logs) EXPECT_NE(l.rfind("error", 0), 0u) << l;
+}
+
+// Each toggle on each panel, from each stored value: what is stored, what the player sees and hears at
+// once, and what the next launch of the program makes of it.
+TEST(SettingsPanelTest, TogglesStoreTheirValueActAtOnceAndHoldAcrossARestart) {
+    struct Case {
+        const char* panel;  // "settings" or "shop"
+        bool sound;         // else vibration
+        int stored;         // -1: key absent
+        int after;
+    };
+    const Case cases[] = {
+        {"settings", true, -1, 0},  {"settings", true, 0, 1},  {"settings", true, 7, 1},
+        {"settings", false, -1, 0}, {"settings", false, 0, 1}, {"settings", false, 3, 1},
+        {"shop", true, 1, 0},       {"shop", true, 0, 1},      {"shop", false, 1, 0},
+        {"shop", false, 2, 1},
+    };
+    for (const Case& c : cases) {
+        const IntPref& key = c.sound ? GameData::SoundVolume : GameData::Vibration;
+        SCOPED_TRACE(testing::Message() << c.panel << " " << key.key() << " from " << c.stored);
+        test::Panels p;
+        if (c.stored >= 0) key = c.stored;
+        p.Build();
+        const bool onSettings = std::string(c.panel) == "settings";
+        std::string toggle = onSettings ? (c.sound ? kSound : kVibration)
+                                        : (c.sound ? "Canvas/ShopPanel/Toggles/Sound" : "Canvas/ShopPanel/Toggles/Vibration");
+        if (onSettings) {
+            ASSERT_TRUE(p.Click("Canvas/SettingsButton"));
+        } else {
+            p.ui->EnableShop();
+        }
+        p.Seconds(0.5);
+        const float bgBefore = p.BgVolume();
+        p.pulses.clear();
+        Trace::ClearCaptured();
+
+        ASSERT_TRUE(p.Click(toggle));
+        EXPECT_EQ(int(key), c.after);
+        EXPECT_EQ(p.Clicks(), 1u);
+        if (c.sound) {
+            EXPECT_FLOAT_EQ(p.LastOneShotVolume(), float(c.after));  // turning sound off is silent
+        }
+        if (onSettings) {
+            EXPECT_EQ(p.Sprite(toggle), c.after == 1 ? "circle" : "ring");
+            if (c.sound) {
+                EXPECT_FLOAT_EQ(p.BgVolume(), c.after == 1 ? SettingsPanel::kBgVolume : 0.f);
+            }
+            // Turning vibration on answers with a pulse at once; off stays still.
+            EXPECT_EQ(p.pulses.size(), !c.sound && c.after == 1 ? 1u : (c.sound && GameData::Vibration == 1 ? 1u : 0u));
+        } else {
+            EXPECT_FLOAT_EQ(p.BgVolume(), bgBefore);  // the shop's pair only stores and clicks
+            EXPECT_TRUE(p.pulses.empty());
+        }
+        EXPECT_EQ(p.TraceOf("setting").size(), 1u);
+
+        p.Restart();
+        EXPECT_EQ(int(key), c.after);
+        if (c.sound) {
+            EXPECT_FLOAT_EQ(p.BgVolume(), float(c.after));  // the track starts at the stored volume
+        }
+        ASSERT_TRUE(p.Click("Canvas/SettingsButton"));
+        p.Seconds(0.5);
+        EXPECT_EQ(p.Sprite(c.sound ? kSound : kVibration), c.after == 1 ? "circle" : "ring");
+        if (!c.sound) {
+            EXPECT_EQ(p.pulses.size(), c.after == 1 ? 1u : 0u);  // the opening pulse obeys it
+        }
+    }
+}
+
+TEST(SettingsPanelTest, PrivacyLinkOpensTheConfiguredAddressOrSaysItIsMissing) {
+    for (const char* address : {"https://example.org/privacy", ""}) {
+        SCOPED_TRACE(address);
+        test::Panels p;
+        std::vector<std::string> opened;
+        OpenURL::SetLauncher([&](const std::string& a) {
+            opened.push_back(a);
+            return true;
+        });
+        p.Build();
+        AdsManager::Instance->PrivacyPolicy = address;
+        ASSERT_TRUE(p.Click("Canvas/SettingsButton"));
+        p.Seconds(0.5);
+        Trace::ClearCaptured();
+        ASSERT_TRUE(p.Click("Canvas/SettingsPanel/Window/Privacy"));
+        EXPECT_EQ(p.Clicks(), 1u);
+        if (*address) {
+            EXPECT_EQ(opened, std::vector<std::string>{address});
+            EXPECT_TRUE(p.TraceOf("toast").empty());
+        } else {
+            EXPECT_TRUE(opened.empty());
+            EXPECT_EQ(p.TraceOf("toast").size(), 1u);
+        }
+        OpenURL::SetLauncher(nullptr);
+    }
+}
+
+TEST(SettingsPanelTest, FrameRateLabelAndQualityByMemory) {
+    test::Panels p;
+    p.Build();
+    ASSERT_TRUE(p.Click("Canvas/SettingsButton"));
+    p.Seconds(0.5);
+    auto* label = p.At("Canvas/SettingsPanel/Window/FPS")->GetComponent<Text>();
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text.rfind("FPS: ", 0), 0u) << label->text;
+    EXPECT_NEAR(std::stof(label->text.substr(5)), 60.f, 0.5f);  // 1/60 s frames headless
+    EXPECT_EQ(Application::qualityLevel, 2);  // the fixture's 4 GB device, chosen by the HUD at start
+
+    struct Case {
+        float gb;
+        int level;
+    };
+    for (Case c : {Case{3.0f, 2}, Case{2.9f, 1}, Case{2.0f, 1}, Case{1.9f, 0}, Case{0.5f, 0}, Case{8.f, 2}})
+        EXPECT_EQ(performance::QualityFor(c.gb), c.level) << c.gb;
+}
