@@ -264,8 +264,8 @@ int RunGame(const Options& given, const char* argv0) {
     if (!o.remote.empty()) RemoteConfigClient::settings().source = o.remote;
     // Headless answers come at fixed clock times; a window takes them as they come and never waits.
     RemoteConfigClient::settings().deterministic = headless;
-    // A headless run never reaches outside the machine unless told where to.
-    AdBlockerDetector::ProbeAddress = !o.adblockProbe.empty() ? o.adblockProbe : headless ? "" : ServicesConfig::Get().probeUrl;
+    // The shipped settings name no probe address, so no run reaches outside the machine unless told to.
+    AdBlockerDetector::ProbeAddress = !o.adblockProbe.empty() ? o.adblockProbe : ServicesConfig::Get().probeUrl;
     AdBlockerDetector::AnswerSeconds = ServicesConfig::Get().probeAnswerSeconds;
     AdBlockerDetector::Deterministic = headless;
     AppRating::StorePage = ServicesConfig::Get().storePage;
