@@ -134,7 +134,7 @@ int ClientCalls(const GameRun& r, const std::string& kind) {
 
 // Ten levels with networks that always fill: an interstitial at every completion from level 2 on and at
 // extra requests only where the pacing allows (not in the first 10 s of game clock, not within 10 s of
-// the last one), each closed by itself after its time; the game clock stands while one is on screen.
+// the last one), each closed by itself after its time.
 TEST(ScenarioTest, TenLevelsWithFullFillShowInterstitialsExactlyWherePacingAllows) {
     GameRun r("ads-fill-1");
     std::string script = TapEvery(0.5, 420);
@@ -242,4 +242,19 @@ TEST(ScenarioTest, OfflineThePopupShowsAndTheGameStillPlays) {
     EXPECT_GE(completes, 2);
     EXPECT_TRUE(r.Of("ads_startup").empty());
     for (auto& e : r.Of("ad")) EXPECT_FALSE(e.contains("client") && e["kind"] == "load") << e.dump();
+}
+
+// The script closes a rewarded ad early (no reward) or watches it to its end (the reward comes).
+TEST(ScenarioTest, AScriptClosesOrWatchesARewardedAd) {
+    GameRun r("ad-verbs");
+    r.Script("at 7 ad rewarded Shield\nat 9 ad close\nat 20 ad rewarded Shield\nat 22 ad watch\nat 30 quit\n");
+    r.Play("--ads-fill 1 --script " + (r.dir / "script.txt").string() + " --seconds 30");
+    ASSERT_EQ(r.exitCode, 0);
+    std::vector<std::string> closes;
+    for (auto& e : r.Of("ad"))
+        if (e.contains("client") && e["kind"] == "close") closes.push_back(e["detail"].get<std::string>());
+    EXPECT_EQ(closes, (std::vector<std::string>{"closed early", "reward earned"}));
+    auto rewards = r.Of("reward");
+    ASSERT_EQ(rewards.size(), 1u);
+    EXPECT_GE(rewards[0]["t"].get<double>(), 22.0) << "the reward comes with the watched ad, not before";
 }
