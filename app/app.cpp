@@ -5,13 +5,15 @@
 #include <thread>
 
 #include "game/game/level_manager.hpp"
+#include "game/level_objects/size_bot.hpp"
 #include "game/monetization/ad_blocker_detector.hpp"
-#include "game/monetization/ad_timer.hpp"
+#include "game/monetization/ads_manager.hpp"
 #include "game/monetization/fake_rating.hpp"
 #include "game/monetization/metrics_activator.hpp"
 #include "game/ui/progression_handler.hpp"
 #include "options.hpp"
 #include "platform/backend/headless/script.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/content/resources.hpp"
 #include "platform/content/scene_loader.hpp"
 #include "platform/content/validate.hpp"
@@ -130,6 +132,25 @@ void InstallScriptVerbs(Script& script) {
         }
         return ui::ClickByPath(c.args[0]);
     });
+    // Runs a method that content may bind, as a bound event would: "call Player/Blob/Body/LeftUpperLeg
+    // BodyHitDetection.SlicePart". Reproduces what level content does without building the content.
+    script.On("call", [](const ScriptCommand& c, std::string& err) {
+        size_t dot = c.args.size() == 2 ? c.args[1].find('.') : std::string::npos;
+        if (dot == std::string::npos) {
+            err = "call takes PATH Type.Method";
+            return false;
+        }
+        GameObject* go = GameObject::Find(c.args[0]);
+        const content::ComponentType* type = content::Registry::Find(c.args[1].substr(0, dot));
+        Component* comp = go && type && type->findOn ? type->findOn(go) : nullptr;
+        const content::MethodInfo* m = type ? type->FindMethod(c.args[1].substr(dot + 1)) : nullptr;
+        if (!comp || !m || m->arg != content::ArgKind::None) {
+            err = "no no-argument method " + c.args[1] + " on '" + c.args[0] + "'";
+            return false;
+        }
+        m->call(comp, {});
+        return true;
+    });
     script.On("slider", [parseFloat](const ScriptCommand& c, std::string& err) {
         float v = 0;
         if (c.args.empty() || c.args.size() > 2 || !parseFloat(c.args[0], v)) {
@@ -158,15 +179,15 @@ void InstallScriptVerbs(Script& script) {
             return false;
         }
         if (ask) {
-            AdTimer* timer = AdTimer::Instance.get();
-            if (!timer) {
-                err = "no ad timer in this run";
+            AdsManager* ads = AdsManager::Instance.get();
+            if (!ads) {
+                err = "no ad layer in this run";
                 return false;
             }
             if (c.args[0] == "rewarded")
-                timer->ShowRewarded([] { TraceEvent("reward").Field("granted", true); }, c.args[1]);
+                ads->ShowRewarded([] { TraceEvent("reward").Field("granted", true); }, c.args[1]);
             else
-                timer->ShowInterstitial(nullptr, c.args[1]);
+                ads->ShowInterstitial(c.args[1]);  // paced, as every interstitial is
             return true;
         }
         if (!AdNetworkClient::CloseFullScreen(c.args[0] == "watch")) {
@@ -182,6 +203,30 @@ void InstallScriptVerbs(Script& script) {
 }
 
 }  // namespace
+
+void InstallServices(Engine& engine) {
+    Application::targetFrameRate = -1;
+    PhysicsWorld::Install(engine);
+    TweenManager::Install(engine);
+    EventSystem::Install(engine);
+}
+
+void LoadContent(Engine& engine, const char* argv0) {
+    std::string assets = FindAssetsDir(argv0);
+    Content::SetRoot(assets);
+    LoadMaterials(assets + "/materials.json");
+    // Clips are made in every mode: headless runs play the same sources, only nobody hears them.
+    synth::LoadSoundBank(assets + "/sounds");
+    ContentScenes::Install(engine, {"startup", "game"});
+}
+
+SizeBot* AddAutoplay(Engine& engine, float fixedSize) {
+    GameObject* go = engine.CreateGameObject("Autoplay");
+    engine.DontDestroyOnLoad(go);
+    auto* bot = go->AddComponent<SizeBot>();
+    bot->fixedSize = fixedSize;
+    return bot;
+}
 
 int RunGame(const Options& given, const char* argv0) {
     Options o = given;
@@ -275,10 +320,7 @@ int RunGame(const Options& given, const char* argv0) {
     int exitCode = 0;
     {
         Engine engine;
-        Application::targetFrameRate = -1;
-        PhysicsWorld::Install(engine);
-        TweenManager::Install(engine);
-        EventSystem::Install(engine);
+        InstallServices(engine);
         if (o.level) LevelManager::ForcedLevelID = *o.level;
         if (o.race) ProgressionHandler::count = 4;
 
@@ -295,11 +337,8 @@ int RunGame(const Options& given, const char* argv0) {
             std::snprintf(at, sizeof at, " at %.1f s", Time::time);
             summary.scenes.push_back(next->name + " (" + std::to_string(next->buildIndex) + ")" + at);
         });
-        Content::SetRoot(assets);
-        LoadMaterials(assets + "/materials.json");
-        // Clips are made in every mode: headless runs play the same sources, only nobody hears them.
-        synth::LoadSoundBank(assets + "/sounds");
-        ContentScenes::Install(engine, {"startup", "game"});
+        LoadContent(engine, argv0);
+        if (o.autoplay) AddAutoplay(engine);
         if (!engine.LoadSceneNow(o.scene)) exitCode = 1;
 
         if (!o.replay.empty()) {
@@ -334,11 +373,13 @@ int RunValidate(const std::vector<std::string>& paths, const char* argv0) {
     Content::SetRoot(FindAssetsDir(argv0));
     auto errors = content::ValidateFiles(paths);
     for (auto& e : errors) std::cerr << e.ToString() << "\n";
-    if (errors.empty()) {
+    // Level objects are asked about their values once the files themselves read cleanly.
+    const size_t count = errors.empty() ? size_t(CheckLevelContent(paths)) : errors.size();
+    if (count == 0) {
         std::cout << "content is valid\n";
         return 0;
     }
-    std::cerr << errors.size() << (errors.size() == 1 ? " error\n" : " errors\n");
+    std::cerr << count << (count == 1 ? " error\n" : " errors\n");
     return 1;
 }
 

@@ -5,6 +5,11 @@
 
 #include "platform/ui/input_log.hpp"
 
+namespace jd {
+class Engine;
+class SizeBot;
+}  // namespace jd
+
 namespace jd::app {
 
 struct Screenshot {
@@ -40,7 +45,20 @@ struct Options {
     RecordingHeader recordHeader;  // filled for --record
     int windowWidth = 540;  // --window WxH
     int windowHeight = 960;
+    bool autoplay = false;
 };
+
+struct SolveOptions {
+    std::optional<int> level;      // one normal row (1-based); all rows otherwise
+    std::string policy = "bot";    // bot, small, default or big
+    double maxSeconds = 150.0;     // per row
+};
+
+// What every run of the game sets up: physics, tweens, UI events; the content root, materials,
+// sound bank and scenes; the autoplay bot on a scene-surviving object (fixedSize < 0: it reads levels).
+void InstallServices(Engine& engine);
+void LoadContent(Engine& engine, const char* argv0);
+SizeBot* AddAutoplay(Engine& engine, float fixedSize = -1.f);
 
 // Where the preference store, events.jsonl and logs live: --data, $XDG_DATA_HOME/jellydash,
 // ~/.local/share/jellydash.
@@ -49,6 +67,11 @@ std::string ResolveDataDir(const std::string& fromCommandLine);
 std::string FindAssetsDir(const char* argv0);
 
 int RunGame(const Options& o, const char* argv0);
+// Plays catalogue rows headless under a size policy; one line per row; exit 1 when a bot run fails.
+int RunSolve(const SolveOptions& o, const char* argv0);
 int RunValidate(const std::vector<std::string>& paths, const char* argv0);
+// Builds the hazard and level templates among `paths` and reports what their level objects find wrong
+// with their values (file: object (Type): problem); returns how many problems.
+int CheckLevelContent(const std::vector<std::string>& paths);
 
 }  // namespace jd::app

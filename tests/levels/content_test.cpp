@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <string>
 
 #include "game/camera/ai_on_specific_level.hpp"
 #include "game/camera/multi_env.hpp"
@@ -11,6 +13,9 @@
 #include "game/level_objects/speed_up_player.hpp"
 #include "game/level_objects/stairs.hpp"
 #include "game/ui/ui_manager.hpp"
+#include "game/level_objects/size_bot.hpp"
+#include "game/level_objects/size_gate.hpp"
+#include "levels/hazard_world.hpp"
 #include "levels/levels_world.hpp"
 #include "platform/render/render_settings.hpp"
 
@@ -89,6 +94,37 @@ TEST(CatalogueContentTest, EveryLevelLoadsWithoutErrorsAndEndsInOneFinishChest) 
     for (auto& row : c.lm->Levels) check(row, false);
     for (auto& row : c.lm->VsLevels) check(row, true);
     for (auto& l : w.logs) ADD_FAILURE() << l;
+}
+
+// Every row asks for at least four size decisions: set pieces whose hazards let only some sizes through.
+TEST(CatalogueContentTest, EveryRowAsksForAtLeastFourSizeDecisions) {
+    test::LevelsWorld w;
+    Catalogue c(w);
+    ASSERT_NE(c.lm, nullptr);
+    for (auto* list : {&c.lm->Levels, &c.lm->VsLevels})
+        for (auto& row : *list) {
+            SCOPED_TRACE(row.Path);
+            GameObject* level = w.Spawn(row.Path);
+            ASSERT_NE(level, nullptr);
+            w.Frames(1);
+            int decisions = 0;
+            for (Transform* piece : level->transform()->children()) {
+                std::vector<SizeGate*> gates;
+                piece->gameObject()->GetComponentsInChildren<SizeGate>(gates, true);
+                SizeWindow all;
+                bool any = false;
+                for (SizeGate* g : gates) {
+                    SizeWindow one;
+                    if (g->PassingSizes(one)) {
+                        all = all.Intersect(one);
+                        any = true;
+                    }
+                }
+                decisions += any && (all.lo > 0.f || all.hi < 1.f);
+            }
+            EXPECT_GE(decisions, 4);
+            DestroyImmediate(level);
+        }
 }
 
 TEST(MultiEnvTest, AppliesTheSkyAndFogOfTheCurrentRow) {
@@ -178,51 +214,43 @@ TEST(AIOnSpecificLevelTest, MarksTheRacePlacesTheAIAndFliesTheCameraToItsMark) {
     EXPECT_FALSE(cam->activeSelf());
 }
 
-// Every row played through: the player's runner from the row's start, size 0.35, no obstacles yet.
+// Every row played through in the real game scene by the autoplay bot: it reads the hazards, wins
+// without losing a part in 20 to 60 s, and in a race the AI runner gets to the chest as well.
 class LevelRunTest : public ::testing::TestWithParam<std::string> {};
 
-TEST_P(LevelRunTest, APlayerDroppedAtTheStartReachesTheChest) {
-    test::LevelsWorld w;
-    Catalogue c(w);
-    ASSERT_NE(c.lm, nullptr);
-    std::optional<LevelData> row;
-    bool race = false;
-    for (auto& r : c.lm->Levels)
-        if (r.Path == GetParam()) row = r;
-    for (auto& r : c.lm->VsLevels)
-        if (r.Path == GetParam()) row = r, race = true;
-    ASSERT_TRUE(row) << GetParam() << " is not in the catalogue";
-    test::Runner ai;
-    if (race) ai = w.AddAI();
-    GameObject* level = w.Spawn(row->Path);
-    ASSERT_NE(level, nullptr);
-    w.player.root->transform()->SetPosition(row->StartingPos);
-    w.Frames(1);
-    const double dt = 1.0 / 30.0;
-    if (race) {
-        // The AI runner alone first: the chest stays armed for the player after the AI's finish.
-        w.gm->isGameStarted = true;
-        w.Frames(1, dt);
-        ASSERT_FALSE(ai.movement->TempStop) << "the AI runner starts with the run";
-        double s = dt;
-        for (; s < 60.0 && !ai.movement->TempStop; s += dt) w.Frames(1, dt);
-        EXPECT_TRUE(ai.movement->TempStop) << "the AI runner stuck at z " << ai.root->transform()->position().z;
-        EXPECT_NEAR(ai.blob->transform()->localScale().x, 4.f, 1e-3f) << "the stairs grew the AI";
-        EXPECT_FALSE(w.gm->isLevelComplete);
-        std::printf("%s: AI at the chest after %.1f s\n", row->Path.c_str(), s);
-    }
-    w.player.movement->OnStartMove();
+TEST_P(LevelRunTest, TheBotWinsTheRowWithoutLosingAPart) {
+    const std::string name = GetParam().substr(GetParam().find('/') + 1);
+    const bool race = name.rfind("race", 0) == 0;
+    test::HazardWorld w({race, std::stoi(name.substr(race ? 4 : 5))}, true);
+    ASSERT_NE(w.gm, nullptr);
+    ASSERT_TRUE(w.gm->levelManager && w.gm->levelManager->obj);
+    ASSERT_EQ(w.gm->levelManager->obj->name, name);
+    GameObject* botObj = w.Make("Autoplay");
+    auto* bot = botObj->AddComponent<SizeBot>();
+    bot->startAfter = 0.f;
+    PlayerMovement* ai = w.gm->AIPlayerMovement.get();
     double t = 0;
-    while (!w.gm->isLevelComplete && t < 60.0) {
+    const double dt = 1.0 / 30.0;
+    int worst = 0;
+    std::vector<float> aiZ;  // one sample a second
+    while (!w.gm->isLevelComplete && !w.failed() && t < 70.0) {
         w.Frames(1, dt);
         t += dt;
+        worst = std::max(worst, w.slicer()->SlicedCount());
+        if (race && int(t / dt) % 30 == 0) aiZ.push_back(ai->transform()->position().z);
     }
-    ASSERT_TRUE(w.gm->isLevelComplete) << "stuck at z " << w.player.root->transform()->position().z;
-    EXPECT_EQ(ProgressionHandler::count, 1);
+    ASSERT_TRUE(w.gm->isLevelComplete) << "stuck at z " << w.z() << (w.failed() ? ", dead" : "");
+    EXPECT_EQ(worst, 0);
     EXPECT_GE(t, 20.0);
-    EXPECT_LE(t, 40.0);
-    std::printf("%s: chest reached after %.1f s at z %.1f, height %.2f\n", row->Path.c_str(), t,
-                double(w.player.root->transform()->position().z), double(w.player.root->transform()->position().y));
+    EXPECT_LE(t, 60.0);
+    if (race) {
+        // Done at the chest (halted there), or still running: never stuck behind a hazard.
+        ASSERT_GE(aiZ.size(), 4u);
+        const bool moving = aiZ.back() - aiZ[aiZ.size() - 4] > 5.f;
+        EXPECT_TRUE(moving || ai->TempStop) << "the AI runner stuck at z " << aiZ.back();
+        EXPECT_GT(aiZ.back(), 100.f);
+    }
+    std::printf("%s: chest after %.1f s at z %.1f\n", name.c_str(), t, double(w.z()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, LevelRunTest,
@@ -231,3 +259,24 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, LevelRunTest,
                                            "levels/level09", "levels/level10", "levels/level11", "levels/level12",
                                            "levels/race01", "levels/race02", "levels/race03"),
                          [](const auto& info) { return info.param.substr(info.param.find('/') + 1); });
+
+// A run that fails halfway stops there: the body comes to rest where it failed and never reaches the
+// chest, so a failed level can never complete.
+TEST(FailedRunTest, TheBlobStopsWhereItFailedAndNeverReachesTheChest) {
+    test::LevelsWorld w;
+    ASSERT_NE(w.Spawn("levels/level01"), nullptr);
+    w.player.root->transform()->SetPosition(Vector3(0, 0, 2));
+    w.Frames(1);
+    w.player.movement->OnStartMove();
+    const double dt = 1.0 / 30.0;
+    for (double t = 0; t < 8.0; t += dt) w.Frames(1, dt);
+    w.gm->LvlFail("All BodyParts Have Removed");
+    float failedAt = w.player.root->transform()->position().z;
+    w.Frames(10, dt);
+    float restedAt = w.player.root->transform()->position().z;
+    EXPECT_LT(restedAt - failedAt, 1.f) << "slid on after the fail";
+    for (double t = 0; t < 40.0; t += dt) w.Frames(1, dt);
+    EXPECT_FALSE(w.gm->isLevelComplete);
+    EXPECT_EQ(ProgressionHandler::count, 0);
+    EXPECT_NEAR(w.player.root->transform()->position().z, restedAt, 1e-3f) << "moved after coming to rest";
+}

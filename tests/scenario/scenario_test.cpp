@@ -80,8 +80,10 @@ TEST(ScenarioTest, StartUpFadesIntoTheGameSceneTheSameWayEveryTime) {
 
 TEST(ScenarioTest, FiveLevelsInARowTheFifthARaceAgainstTheAIRunner) {
     GameRun r("five");
-    r.Script(TapEvery(0.5, 200));  // six or so levels: the ordered catalogue is not used up yet
-    r.Play("--script " + (r.dir / "script.txt").string() + " --seconds 200");
+    // The bot sizes the blob for the hazards; the taps start the runs. Six or so levels: the ordered
+    // catalogue is not used up yet.
+    r.Script(TapEvery(0.5, 240));
+    r.Play("--autoplay --script " + (r.dir / "script.txt").string() + " --seconds 240");
     ASSERT_EQ(r.exitCode, 0) << r.Raw().substr(0, 2000);
 
     std::vector<std::string> starts, completes;
@@ -133,15 +135,16 @@ int ClientCalls(const GameRun& r, const std::string& kind) {
 }  // namespace
 
 // Ten levels with networks that always fill: an interstitial at every completion from level 2 on and at
-// extra requests only where the pacing allows (not in the first 10 s of game clock, not within 10 s of
-// the last one), each closed by itself after its time.
+// extra requests only where the pacing allows: never within 10 s of game clock of the last one, and
+// through the ad timer's gate (the level ends) not in the first 10 s either. Each closes by itself.
 TEST(ScenarioTest, TenLevelsWithFullFillShowInterstitialsExactlyWherePacingAllows) {
     GameRun r("ads-fill-1");
     std::string script = TapEvery(0.5, 420);
-    // Extra requests: before the first delay, seven seconds after the level-2 ad, then well after it.
-    script += "at 8 ad interstitial LevelRestart\nat 70 ad interstitial LevelRestart\nat 80 ad interstitial LevelRestart\n";
+    // Extra paced requests: before the first delay (the gate's test, not the paced show's), three seconds
+    // after the level-2 ad, then well after it.
+    script += "at 8 ad interstitial LevelRestart\nat 79 ad interstitial LevelRestart\nat 100 ad interstitial LevelRestart\n";
     r.Script(script);
-    r.Play("--ads-fill 1 --script " + (r.dir / "script.txt").string() + " --seconds 420");
+    r.Play("--autoplay --ads-fill 1 --script " + (r.dir / "script.txt").string() + " --seconds 420");
     ASSERT_EQ(r.exitCode, 0);
 
     int completes = 0;
@@ -149,25 +152,26 @@ TEST(ScenarioTest, TenLevelsWithFullFillShowInterstitialsExactlyWherePacingAllow
         if (e["params"].get<std::string>().find("_Complet") != std::string::npos) ++completes;
     ASSERT_GE(completes, 10);
 
-    constexpr double kGate = 0.5;  // the fill animation between the pacing test and the show
+    // The level ends go through the ad timer's fill animation between the pacing test and the show.
+    auto gate = [](const json& e) { return e["placement"] == "LevelComplete" ? 0.5 : 0.0; };
     double lastShown = -1e9;
     int shownLevelEnds = 0, shownExtra = 0, refused = 0;
     for (auto& e : AdRequests(r, "interstitial")) {
         double t = e["t"].get<double>();
         SCOPED_TRACE(e.dump());
         if (e["shown"].get<bool>()) {
-            EXPECT_GT(t - kGate, 10.0 - 1e-3);
-            EXPECT_GT(t - kGate, lastShown + 10.0 - 1e-3);
+            EXPECT_TRUE(gate(e) == 0 || t - gate(e) > 10.0 - 1e-3) << "the gate waits for the first delay";
+            EXPECT_GT(t - gate(e), lastShown + 10.0 - 1e-3);
             lastShown = t;
             (e["placement"] == "LevelComplete" ? shownLevelEnds : shownExtra) += 1;
         } else {
-            EXPECT_TRUE(t <= 10.0 + 1e-3 || t <= lastShown + 10.0 + 1e-3);
+            EXPECT_TRUE((gate(e) > 0 && t <= 10.0 + 1e-3) || t <= lastShown + 10.0 + 1e-3);
             ++refused;
         }
     }
     EXPECT_EQ(shownLevelEnds, completes - 1) << "every completion from level 2 on";
-    EXPECT_EQ(shownExtra, 1);
-    EXPECT_EQ(refused, 2);
+    EXPECT_EQ(shownExtra, 2);
+    EXPECT_EQ(refused, 1);
     EXPECT_EQ(ClientCalls(r, "show"), shownLevelEnds + shownExtra);
     EXPECT_EQ(ClientCalls(r, "close"), ClientCalls(r, "show"));
     EXPECT_EQ(ClientCalls(r, "hidden"), ClientCalls(r, "show"));
@@ -178,7 +182,7 @@ TEST(ScenarioTest, TenLevelsWithFullFillShowInterstitialsExactlyWherePacingAllow
 TEST(ScenarioTest, WithNoFillNoAdShowsAndTheGameNeverWaits) {
     GameRun r("ads-fill-0");
     r.Script(TapEvery(0.5, 200));
-    r.Play("--ads-fill 0 --script " + (r.dir / "script.txt").string() + " --seconds 200");
+    r.Play("--autoplay --ads-fill 0 --script " + (r.dir / "script.txt").string() + " --seconds 200");
     ASSERT_EQ(r.exitCode, 0);
     EXPECT_EQ(ClientCalls(r, "show"), 0);
     EXPECT_GT(ClientCalls(r, "load_failed"), 0);
@@ -230,7 +234,7 @@ TEST(ScenarioTest, ConsentInTheRegionShowsTheFormAndTheAnswerReachesEveryClient)
 TEST(ScenarioTest, OfflineThePopupShowsAndTheGameStillPlays) {
     GameRun r("offline");
     r.Script(TapEvery(0.5, 100));
-    r.Play("--offline --script " + (r.dir / "script.txt").string() + " --seconds 100");
+    r.Play("--autoplay --offline --script " + (r.dir / "script.txt").string() + " --seconds 100");
     ASSERT_EQ(r.exitCode, 0);
     int popups = 0, completes = 0;
     for (auto& e : r.Of("analytics")) {
@@ -257,4 +261,57 @@ TEST(ScenarioTest, AScriptClosesOrWatchesARewardedAd) {
     auto rewards = r.Of("reward");
     ASSERT_EQ(rewards.size(), 1u);
     EXPECT_GE(rewards[0]["t"].get<double>(), 22.0) << "the reward comes with the watched ad, not before";
+}
+
+// A player who never touches the slider runs level 7 at the start size into its saw rails: the blob loses
+// parts, dies with "All BodyParts Have Removed", stops where it died, the "LevelFail" interstitial is
+// asked for 2 s later, the fail panel opens 4 s after the death with the revive offer, and 5 s after that
+// only the skip button is left. The level never finishes.
+TEST(ScenarioTest, AtTheStartSizeTheSawsCutTheBlobToDeathAndThePanelEndsWithTheSkipButton) {
+    GameRun r("cut-to-death");
+    r.Script("at 1 tap\nat 40 quit\n");
+    r.Play("--scene 1 --level 7 --script " + (r.dir / "script.txt").string() + " --seconds 40");
+    ASSERT_EQ(r.exitCode, 0) << r.Raw().substr(0, 2000);
+
+    auto deaths = r.Of("death");
+    ASSERT_EQ(deaths.size(), 1u) << "one death, however many blades follow";
+    EXPECT_EQ(deaths[0]["reason"], "All BodyParts Have Removed");
+    const double died = deaths[0]["t"].get<double>();
+    int cutsBefore = 0;
+    for (auto& c : r.Of("cut")) cutsBefore += c["t"].get<double>() <= died;
+    EXPECT_GE(cutsBefore, 1) << "parts were cut before the death";
+    for (auto& s : r.Of("runner")) {
+        if (s["t"].get<double>() < died) {
+            ASSERT_NEAR(s["size"].get<double>(), 0.35, 1e-3) << "the start size";
+        }
+    }
+    EXPECT_TRUE(r.Of("finish").empty()) << "a failed level never finishes";
+    // The body stopped where it died: every later sample is within a step of the first one after it.
+    std::vector<double> zs;
+    for (auto& s : r.Of("runner"))
+        if (s["t"].get<double>() > died + 0.5) zs.push_back(s["z"].get<double>());
+    ASSERT_FALSE(zs.empty());
+    EXPECT_NEAR(zs.back(), zs.front(), 0.05);
+
+    int fails = 0;
+    for (auto& e : r.Of("analytics")) fails += e["params"].get<std::string>().find("_Fail") != std::string::npos;
+    EXPECT_EQ(fails, 1);
+    double interstitial = -1, panel = -1, skip = -1;
+    for (auto& e : r.Of("ad"))
+        if (e["placement"] == "LevelFail") interstitial = e["t"].get<double>();
+    for (auto& e : r.Of("fail_panel")) {
+        if (e["shows"] == "panel") panel = e["t"].get<double>();
+        if (e["shows"] == "skip") skip = e["t"].get<double>();
+    }
+    const double frame = 1.0 / 60.0 + 1e-6;
+    EXPECT_NEAR(interstitial - died, 2.0, frame);
+    EXPECT_NEAR(panel - died, 4.0, frame);
+    EXPECT_NEAR(skip - panel, 5.0, frame);
+    bool skipShown = false, reviveHidden = false;
+    for (auto& e : r.Of("ui")) {
+        if (e["path"] == "Canvas/FailPanel/Card/SkipButton" && e["shown"] == true) skipShown = true;
+        if (e["path"] == "Canvas/FailPanel/Card/ReviveBtn" && e["shown"] == false) reviveHidden = true;
+    }
+    EXPECT_TRUE(skipShown);
+    EXPECT_TRUE(reviveHidden);
 }

@@ -65,8 +65,9 @@ void AdBlockerDetector::Probe(bool retry) {
     adBlockEnabled = false;
     googleAdUrl = ProbeAddress;
     if (googleAdUrl.empty()) {
+        // No address is the shipped setting (no run reaches outside unless told to): nothing to warn of.
         static bool told = false;
-        if (!std::exchange(told, true)) Log::Warning("AdBlockerDetector: no probe address is set; the checks are skipped");
+        if (!std::exchange(told, true)) Log::Debug("AdBlockerDetector: no probe address is set; the checks are skipped");
         if (Button* b = RetryBtn.get(); retry && b) b->interactable = true;
         return;
     }
