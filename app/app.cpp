@@ -318,7 +318,6 @@ int RunGame(const Options& given, const char* argv0) {
     if (o.online || (headless && !o.offline)) Reachability::Force(true);
     PlayerPrefs::Open(dataDir);
     MetricsClient::SetEventsFile((fs::path(dataDir) / "events.jsonl").string());
-    std::string assets = FindAssetsDir(argv0);
     ServicesConfig::Load(assets + "/services.json");
     // In a window the player closes ads; headless, only a script's "ad" verb or the ad's own end does.
     if (!headless) ServicesConfig::Get().closeAdsByThemselves = false;
