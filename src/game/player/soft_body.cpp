@@ -171,9 +171,10 @@ private:
 #endif
 };
 
-// Built for the machine's widest registers where it has them (AVX2), plain SSE elsewhere; the result
-// is the same either way.
-__attribute__((target_clones("avx2", "default"))) void RunAll(SpringStep& st, size_t n) {
+// Built for the machine's widest registers where it has them (AVX2 with fused multiply-adds, about a
+// tenth fewer instructions), plain SSE elsewhere; the two differ only in the last bit of a product.
+__attribute__((target_clones("arch=x86-64-v3", "default"), optimize("fp-contract=fast")))
+void RunAll(SpringStep& st, size_t n) {
     size_t i = 0;
     for (; i + 8 <= n; i += 8) st.template Run<V8, Lanes>(i);
     for (; i < n; ++i) st.template Run<float, One>(i);
