@@ -3,10 +3,13 @@
 #include <string>
 
 #include "game/level_objects/body_part_cutter.hpp"
+#include "game/level_objects/enemy.hpp"
 #include "game/level_objects/size_gate.hpp"
 #include "game/level_objects/wall_behaviour.hpp"
 #include "levels/hazard_world.hpp"
 #include "levels/levels_world.hpp"
+#include "game/player/attachments.hpp"
+#include "platform/anim/animator.hpp"
 #include "platform/physics/rigidbody.hpp"
 
 using namespace jd;
@@ -149,6 +152,52 @@ TEST(HazardRulesTest, ABrokenWallDropsItsBricksAndClearsThemAway) {
     EXPECT_GT(w.z(), kAt + 6.f);
     w.Seconds(2.5);
     for (auto& b : rule->WallPieces) EXPECT_FALSE(b->gameObject()->activeSelf());
+}
+
+// The fight's blow: whoever holds a weapon swings it (the player's sword from the shop, the big enemy's
+// club), everyone else kicks; the blob that wins the fight still runs on.
+TEST(HazardRulesTest, FightersSwingTheirWeaponAndKickWithout) {
+    struct Case {
+        const char* name;
+        float size;           // at least 0.5 the blob wins the fight, below it the enemy attacks
+        bool playerSword;     // the shop's sword in the blob's hand
+        bool enemyClub;       // the club in the enemy's hand
+        bool playerStrikes;   // whose animator shows the blow
+        const char* expect;
+    };
+    const Case cases[] = {
+        {"blob with a sword", 0.55f, true, true, true, "SwordAttack"},
+        {"blob without a weapon", 0.55f, false, true, true, "Kick"},
+        {"enemy with its club", 0.45f, false, true, false, "SwordAttack"},
+        {"enemy that dropped its club", 0.45f, true, false, false, "Kick"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::HazardWorld w;
+        ASSERT_NE(w.gm, nullptr);
+        w.Track();
+        GameObject* o = w.Spawn("hazards/big_enemy", Vector3(0.f, 0.f, kAt));
+        ASSERT_NE(o, nullptr);
+        auto* enemy = o->GetComponent<Enemy>();
+        Attachments* blobWear = w.gm->playerAttachments.get();
+        ASSERT_NE(blobWear, nullptr);
+        if (c.playerSword) blobWear->SelectItem(WearableType::Weapons, 0);
+        EXPECT_EQ(blobWear->isWearing(WearableType::Weapons), c.playerSword) << "the sword shows in the hand";
+        w.Size(c.size);  // the enemy has taken up its club by now
+        if (!c.enemyClub) o->transform()->Find("Club")->gameObject()->SetActive(false);
+        w.Run();
+        for (int i = 0; i < 60 * 8 && !enemy->fought(); ++i) w.Frames(1);
+        ASSERT_TRUE(enemy->fought()) << "the blob never reached the enemy";
+        w.Seconds(0.2);  // the blow is under way; the first result comes at 0.5 s
+        Animator* striker = c.playerStrikes ? w.anim()->anim.get() : enemy->enemyAnim.get();
+        ASSERT_NE(striker, nullptr);
+        EXPECT_EQ(striker->currentState(), c.expect);
+        w.Seconds(6.0);
+        EXPECT_EQ(w.failed(), !c.playerStrikes);
+        if (c.playerStrikes) {
+            EXPECT_GT(w.z(), kAt + 6.f) << "the winner runs on";
+        }
+    }
 }
 
 // The bot's view of the templates: each size rule answers the window the table above proves.

@@ -1,8 +1,10 @@
 #include "game/level_objects/enemy.hpp"
 
 #include "game/effects/particle_manager.hpp"
+#include "game/game/game_manager.hpp"
 #include "game/level_objects/hazard_context.hpp"
 #include "game/player/animation_type.hpp"
+#include "game/player/attachments.hpp"
 #include "game/player/blob_slice_controller.hpp"
 #include "game/player/player_movement.hpp"
 #include "game/player/scale_controller.hpp"
@@ -13,6 +15,7 @@ namespace jd {
 JD_REGISTER_COMPONENT(Enemy) {
     HurdleBase::BaseFields(t);
     t.Field("enemyAnim", &Enemy::enemyAnim);
+    t.Field("attachments", &Enemy::attachments);
     t.Field("Grave", &Enemy::Grave);
     t.Field("Rendrer", &Enemy::Rendrer);
     t.Field("EnemyCam", &Enemy::EnemyCam);
@@ -33,6 +36,16 @@ void Spawn(ParticleType type, const Vector3& at) {
 
 void SetActive(const Ref<GameObject>& o, bool on) {
     if (GameObject* g = o.get()) g->SetActive(on);
+}
+
+// A fighter with a weapon in hand swings it; everyone else kicks.
+int AttackOf(const Attachments* a) {
+    return a && a->isWearing(WearableType::Weapons) ? AnimationType::SwordAttack : AnimationType::Kick;
+}
+
+const Attachments* PlayerAttachments() {
+    GameManager* gm = GameManager::Instance.get();
+    return gm ? gm->playerAttachments.get() : nullptr;
 }
 }  // namespace
 
@@ -62,8 +75,7 @@ void Enemy::OnPlayerAttack() {
     if (PlayerMovement* m = hazards::Movement()) m->StopPlayer();
     hazards::Play(SoundType::Yell);
     AnimationType::Initialize();
-    // Without a wearables system on this blob there is no weapon to swing: the blob kicks.
-    hazards::Trigger(AnimationType::Kick, false);
+    hazards::Trigger(AttackOf(PlayerAttachments()), false);
     StartRoutine(PlayerWins());
 }
 
@@ -96,7 +108,7 @@ void Enemy::EnemyAttack() {
     hazards::Play(SoundType::Yell);
     if (PlayerMovement* m = hazards::Movement()) m->StopPlayer();
     AnimationType::Initialize();
-    if (Animator* a = enemyAnim.get()) a->SetTrigger(AnimationType::Kick);
+    if (Animator* a = enemyAnim.get()) a->SetTrigger(AttackOf(attachments.get()));
     hazards::Trace("Enemy", "attacked the blob");
     StartRoutine(EnemyWins());
 }

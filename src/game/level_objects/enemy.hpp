@@ -1,12 +1,15 @@
 #pragma once
 // The big enemy: running into it stops the run and starts a fight at a forced size; the blob kicks, the
 // enemy is knocked out, turns into a grave and laughs, and the run goes on. Its own attack (content
-// starts it, EnemyAttackZone for one) beats the blob instead.
+// starts it, EnemyAttackZone for one) beats the blob instead. Whoever wears a weapon swings it instead
+// of kicking.
 #include "game/level_objects/hurdle_base.hpp"
 #include "platform/anim/animator.hpp"
 #include "platform/core/routine.hpp"
 
 namespace jd {
+
+class Attachments;
 
 class Enemy : public HurdleBase {
 public:
@@ -21,6 +24,7 @@ public:
 
     // Scene data (Grave hidden and EnemyCam inactive at start).
     Ref<Animator> enemyAnim;
+    Ref<Attachments> attachments;  // the enemy's own wearables; none: it kicks
     Ref<GameObject> Grave;
     Ref<GameObject> Rendrer;
     Ref<GameObject> EnemyCam;

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstring>
 #include <type_traits>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
@@ -153,9 +156,25 @@ struct SpringStep {
     }
 };
 
-// Built for the machine's widest registers where it has them (AVX2), plain SSE elsewhere; the result
-// is the same either way.
-__attribute__((target_clones("avx2", "default"))) void RunAll(SpringStep& st, size_t n) {
+// A settled vertex's velocity keeps shrinking by the damping every step until it is subnormal, and x86
+// cores take a slow path for every subnormal operand: a body at rest stepped at half speed. For the
+// step only, subnormals count as zero (they are far below anything a vertex's position can show).
+class FlushSubnormals {
+public:
+#if defined(__SSE__)
+    FlushSubnormals() : saved_(_mm_getcsr()) { _mm_setcsr(saved_ | kFlushToZero | kDenormalsAreZero); }
+    ~FlushSubnormals() { _mm_setcsr(saved_); }
+
+private:
+    static constexpr unsigned kFlushToZero = 0x8000, kDenormalsAreZero = 0x0040;
+    unsigned saved_;
+#endif
+};
+
+// Built for the machine's widest registers where it has them (AVX2 with fused multiply-adds, about a
+// tenth fewer instructions), plain SSE elsewhere; the two differ only in the last bit of a product.
+__attribute__((target_clones("arch=x86-64-v3", "default"), optimize("fp-contract=fast")))
+void RunAll(SpringStep& st, size_t n) {
     size_t i = 0;
     for (; i + 8 <= n; i += 8) st.template Run<V8, Lanes>(i);
     for (; i < n; ++i) st.template Run<float, One>(i);
@@ -202,7 +221,10 @@ void SoftBody::FixedUpdate() {
     st.px = px_.data(), st.py = py_.data(), st.pz = pz_.data();
     st.vx = vx_.data(), st.vy = vy_.data(), st.vz = vz_.data();
     st.out = &vertexArray[0].x;
-    RunAll(st, n);
+    {
+        FlushSubnormals fast;
+        RunAll(st, n);
+    }
     written_ = st.Written();
     hasWritten_ = true;
     mesh->data.vertices.swap(vertexArray);
