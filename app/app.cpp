@@ -8,6 +8,7 @@
 #include "game/ui/progression_handler.hpp"
 #include "options.hpp"
 #include "platform/backend/headless/script.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/content/resources.hpp"
 #include "platform/content/scene_loader.hpp"
 #include "platform/content/validate.hpp"
@@ -120,6 +121,25 @@ void InstallScriptVerbs(Script& script) {
             return false;
         }
         return ui::ClickByPath(c.args[0]);
+    });
+    // Runs a method that content may bind, as a bound event would: "call Player/Blob/Body/LeftUpperLeg
+    // BodyHitDetection.SlicePart". Reproduces what level content does without building the content.
+    script.On("call", [](const ScriptCommand& c, std::string& err) {
+        size_t dot = c.args.size() == 2 ? c.args[1].find('.') : std::string::npos;
+        if (dot == std::string::npos) {
+            err = "call takes PATH Type.Method";
+            return false;
+        }
+        GameObject* go = GameObject::Find(c.args[0]);
+        const content::ComponentType* type = content::Registry::Find(c.args[1].substr(0, dot));
+        Component* comp = go && type && type->findOn ? type->findOn(go) : nullptr;
+        const content::MethodInfo* m = type ? type->FindMethod(c.args[1].substr(dot + 1)) : nullptr;
+        if (!comp || !m || m->arg != content::ArgKind::None) {
+            err = "no no-argument method " + c.args[1] + " on '" + c.args[0] + "'";
+            return false;
+        }
+        m->call(comp, {});
+        return true;
     });
     script.On("slider", [parseFloat](const ScriptCommand& c, std::string& err) {
         float v = 0;

@@ -409,7 +409,7 @@ TEST(FixedTouchFieldTest, WithoutAHintPressAndReleaseChangeNothing) {
     EXPECT_TRUE(w.logs.empty());
 }
 
-TEST(StartInputTest, TapsAnywhereReachTheGameManagerWhichSwallowsTheFirst) {
+TEST(StartInputTest, OneTapAnywhereStartsTheRunAndLaterTapsDoNothing) {
     Track t;
     t.Frames(1);
     Vector2 center{540, 960};
@@ -420,12 +420,9 @@ TEST(StartInputTest, TapsAnywhereReachTheGameManagerWhichSwallowsTheFirst) {
         hit = r.gameObject.get();
     }
     EXPECT_EQ(hit, t.At("Canvas/StartInput"));
-    ui::TapAt(center);
-    t.Frames(1);
-    EXPECT_FALSE(t.gm->isGameStarted);  // the first call after a load is swallowed
     ui::TapAt(Vector2(200, 1200));
     t.Frames(1);
-    EXPECT_TRUE(t.gm->isGameStarted);
+    EXPECT_TRUE(t.gm->isGameStarted);  // the swallowed first call is part of the same tap
     EXPECT_EQ(t.TraceOf("analytics").size(), 1u);
     ui::TapAt(center);
     t.Frames(1);

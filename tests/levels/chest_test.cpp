@@ -40,6 +40,7 @@ TEST(ChestEndingTest, TheFinishCounterRunsOneToFourThenBackToZeroOverFivePlayerF
 
 TEST(ChestEndingTest, ThePlayersEntryFinishesOnceAndBurstsGemsAndConfetti) {
     test::LevelsWorld w;
+    w.Spawn("track/straight_20");  // the track up to the chest
     Chest c = SpawnChest(w);
     ASSERT_NE(c.chest, nullptr);
     EXPECT_EQ(w.gm->finishLine.get(), c.root->transform());

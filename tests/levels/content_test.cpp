@@ -231,3 +231,24 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, LevelRunTest,
                                            "levels/level09", "levels/level10", "levels/level11", "levels/level12",
                                            "levels/race01", "levels/race02", "levels/race03"),
                          [](const auto& info) { return info.param.substr(info.param.find('/') + 1); });
+
+// A run that fails halfway stops there: the body comes to rest where it failed and never reaches the
+// chest, so a failed level can never complete.
+TEST(FailedRunTest, TheBlobStopsWhereItFailedAndNeverReachesTheChest) {
+    test::LevelsWorld w;
+    ASSERT_NE(w.Spawn("levels/level01"), nullptr);
+    w.player.root->transform()->SetPosition(Vector3(0, 0, 2));
+    w.Frames(1);
+    w.player.movement->OnStartMove();
+    const double dt = 1.0 / 30.0;
+    for (double t = 0; t < 8.0; t += dt) w.Frames(1, dt);
+    w.gm->LvlFail("All BodyParts Have Removed");
+    float failedAt = w.player.root->transform()->position().z;
+    w.Frames(10, dt);
+    float restedAt = w.player.root->transform()->position().z;
+    EXPECT_LT(restedAt - failedAt, 1.f) << "slid on after the fail";
+    for (double t = 0; t < 40.0; t += dt) w.Frames(1, dt);
+    EXPECT_FALSE(w.gm->isLevelComplete);
+    EXPECT_EQ(ProgressionHandler::count, 0);
+    EXPECT_NEAR(w.player.root->transform()->position().z, restedAt, 1e-3f) << "moved after coming to rest";
+}

@@ -48,8 +48,10 @@ public:
         r.root->tag = tag;
         r.root->transform()->SetPosition(at);
         r.body = r.root->AddComponent<Rigidbody>();
-        r.body->useGravity = false;
-        r.body->constraints = RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezeRotation;
+        // As the game scene builds the runners: gravity on, only the rotation locked.
+        r.body->useGravity = true;
+        r.body->friction = 0.f;
+        r.body->constraints = RigidbodyConstraints::FreezeRotation;
         r.movement = r.root->AddComponent<PlayerMovement>();
         r.movement->rb = r.body;
         r.movement->AIPlayer = ai;

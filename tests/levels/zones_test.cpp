@@ -72,6 +72,7 @@ TEST(SpeedUpPadTest, TheAIRunnerGetsSpeedTwentyThenTen) {
 // "Reset" volume behind it gives back (3, 15).
 TEST(SlowZoneTest, SlowsInsideKeepsTheSlowBoundsAfterItAndTheResetVolumeRestores) {
     test::LevelsWorld w;
+    w.Spawn("track/straight_10");  // the runner stands on it until the zone begins
     GameObject* piece = w.Spawn("track/slow_zone", Vector3(0, 0, 10));
     auto* zone = piece->GetComponentInChildren<SpeedSlow>();
     ASSERT_NE(zone, nullptr);
@@ -117,21 +118,28 @@ TEST(JumpPadTest, LaunchesOnceToAHeightThatGrowsWithSize) {
         EXPECT_FALSE(pad->GetComponent<Collider>()->enabled()) << "the pad fires once";
         w.Seconds(1.0);
         EXPECT_NEAR(w.player.root->transform()->position().y, c.power / 2.f, 0.1f) << "linear rise, size " << c.size;
-        w.Seconds(1.1);
-        EXPECT_NEAR(w.player.root->transform()->position().y, c.power, 1e-3f) << "size " << c.size;
+        float top = 0.f;
+        for (int i = 0; i < 70; ++i) {
+            w.Frames(1);
+            top = std::max(top, w.player.root->transform()->position().y);
+        }
+        EXPECT_NEAR(top, c.power, 1e-3f) << "size " << c.size;
+        w.Seconds(1.0);
+        EXPECT_NEAR(w.player.root->transform()->position().y, 0.f, 0.02f) << "lands on the pad's floor, size " << c.size;
     }
 }
 
 TEST(JumpPadTest, IgnoresTheAIRunner) {
     test::LevelsWorld w;
     test::Runner ai = w.AddAI();
+    w.Spawn("track/straight_20");  // the player stands on it
     GameObject* piece = w.Spawn("track/jump_pad", Vector3(0, 0, 20));  // clear of the standing player
     auto* pad = piece->GetComponentInChildren<JumpBehaviour>();
     w.Frames(1);
     pad->OnTriggerEnter(*ai.collider);
     EXPECT_TRUE(pad->GetComponent<Collider>()->enabled());
     w.Seconds(1.0);
-    EXPECT_FLOAT_EQ(w.player.root->transform()->position().y, 0.f);
+    EXPECT_NEAR(w.player.root->transform()->position().y, 0.f, 0.02f);
 }
 
 // Both runners climb the real stairs piece; only the AI grows, and only the player pauses at the top.
@@ -140,7 +148,7 @@ TEST(StairsTest, TheAIGrowsToFullSizeOnTheStairsAndThePlayerPausesAtTheTop) {
     test::Runner ai = w.AddAI(Vector3(2.5f, 0.f, 2.f));
     w.Spawn("track/straight_10");
     GameObject* stairs = w.Spawn("track/stairs", Vector3(0, 0, 10));
-    w.Spawn("track/straight_20", Vector3(0, 1.5f, 20));
+    w.Spawn("track/straight_40", Vector3(0, 1.5f, 20));  // long enough that neither runs off its end
     w.player.movement->OnStartMove();
     ai.movement->TempStop = false;
     w.Seconds(1.5);  // both reach the stairs at about z 10

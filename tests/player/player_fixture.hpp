@@ -41,12 +41,21 @@ struct RunnerWorld : GameWorld {
         camFollow->scaleUpffsetValueSet = kUp;
         camFollow->smoothTime = 0.3f;
 
+        // A long flat floor, its top at y 0, for the runner to stand on.
+        floor = Make("Floor");
+        auto* floorBox = floor->AddComponent<BoxCollider>();
+        floorBox->size = Vector3(9, 1, 400);
+        floorBox->center = Vector3(0, -0.5f, 190);
+
         runner = Make("Runner");
         runner->tag = "Player";
         body = runner->AddComponent<Rigidbody>();
-        body->useGravity = false;
+        body->useGravity = true;
+        body->friction = 0.f;
         body->constraints = RigidbodyConstraints::FreezeRotation;
-        runner->AddComponent<BoxCollider>()->size = Vector3(1, 1, 1);
+        auto* box = runner->AddComponent<BoxCollider>();
+        box->size = Vector3(1, 1, 1);
+        box->center = Vector3(0, 0.5f, 0);
         move = runner->AddComponent<PlayerMovement>();
         move->rb = body;
         move->FollowCamera = camFollow;
@@ -79,6 +88,7 @@ struct RunnerWorld : GameWorld {
     Slider* slider;
     VirtualCamera* vcam;
     CamFollow* camFollow;
+    GameObject* floor;
     GameObject* runner;
     Rigidbody* body;
     PlayerMovement* move;

@@ -166,12 +166,16 @@ TEST_F(Runner, EnemyForcesTheSizeAndGivesItBack) {
 
 // ---- halting and moving ----
 
-TEST_F(Runner, TempStopLeavesTheVelocityAlone) {
-    ASSERT_TRUE(w.move->TempStop);
-    w.body->SetVelocity(Vector3(1, 0, 0));
-    w.Frames(10, 0.02);
-    EXPECT_NEAR(w.body->velocity().x, 1.f, kEps);
-    EXPECT_NEAR(w.body->velocity().z, 0.f, kEps);
+// Ground speed of the runner's body, as the player would see it move.
+float GroundSpeed(const Rigidbody& b) {
+    Vector3 v = b.velocity();
+    return std::sqrt(v.x * v.x + v.z * v.z);
+}
+
+TEST_F(Runner, StandsOnTheFloorAndRunsAtTheSizeSpeed) {
+    w.Frames(25, 0.02);
+    EXPECT_NEAR(w.runner->transform()->position().y, 0.f, 0.02f) << "a halted runner stands on the floor";
+    EXPECT_LT(GroundSpeed(*w.body), kEps);
 
     w.move->OnStartMove();
     float z0 = w.runner->transform()->position().z;
@@ -179,23 +183,68 @@ TEST_F(Runner, TempStopLeavesTheVelocityAlone) {
     EXPECT_NEAR(w.body->velocity().x, 0.f, kEps);
     EXPECT_NEAR(w.body->velocity().z, 11.5f, kEps);
     EXPECT_NEAR(w.runner->transform()->position().z - z0, 11.5f, 0.3f);
+    EXPECT_NEAR(w.runner->transform()->position().y, 0.f, 0.02f) << "running keeps it on the floor";
+}
 
+// Every halt brings the body to rest within a few physics steps (it no longer coasts on), and every
+// release runs it again at once.
+TEST_F(Runner, HaltsBringTheBodyToRestWithinAFewStepsAndReleasesRunAgain) {
     // Lambdas, not member pointers: calls through member pointers here trip UBSan with GCC 12.
     using Op = void (*)(PlayerMovement&);
-    const Op halts[] = {[](PlayerMovement& m) { m.StopPlayer(); }, [](PlayerMovement& m) { m.OnLevelFail(); }};
+    struct Halt {
+        const char* name;
+        Op halt;
+    } halts[] = {{"StopPlayer", [](PlayerMovement& m) { m.StopPlayer(); }},
+                 {"OnLevelFail", [](PlayerMovement& m) { m.OnLevelFail(); }},
+                 {"OnFinishLine", [](PlayerMovement& m) { m.OnFinishLine(); }}};
     const Op releases[] = {[](PlayerMovement& m) { m.ResumePlayer(); }, [](PlayerMovement& m) { m.OnRevive(); }};
-    for (Op halt : halts) {
-        halt(*w.move);
-        w.body->SetVelocity(Vector3(0, 0, 2));
-        w.Frames(5, 0.02);
-        EXPECT_NEAR(w.body->velocity().z, 2.f, kEps);
+    w.Frames(10, 0.02);
+    for (const Halt& h : halts) {
+        SCOPED_TRACE(h.name);
+        for (float size : {0.f, 1.f}) {  // the fastest (15) and the slowest (5) runner
+            w.slider->SetValue(size);
+            w.move->ResumePlayer();
+            w.Frames(60, 0.02);
+            ASSERT_GT(GroundSpeed(*w.body), 4.9f);
+            h.halt(*w.move);
+            float z0 = w.runner->transform()->position().z;
+            int steps = 0;
+            while (GroundSpeed(*w.body) > 0.f && steps < 50) {
+                w.Frames(1, 0.02);
+                ++steps;
+            }
+            EXPECT_LE(steps, 8) << "came to rest after " << steps << " steps";
+            float slid = w.runner->transform()->position().z - z0;
+            EXPECT_LT(slid, 0.5f) << "slid " << slid << " units";
+            w.Frames(25, 0.02);
+            EXPECT_NEAR(w.runner->transform()->position().z - z0, slid, 1e-3f) << "stays where it stopped";
+            EXPECT_NEAR(w.runner->transform()->position().y, 0.f, 0.02f);
+        }
         for (Op release : releases) {
-            halt(*w.move);
+            h.halt(*w.move);
+            w.Frames(10, 0.02);
             release(*w.move);
             w.Frames(1, 0.02);
-            EXPECT_NEAR(w.body->velocity().z, 11.5f, kEps);
+            EXPECT_NEAR(w.body->velocity().z, w.move->ForwardSpeed, kEps);
         }
     }
+}
+
+// A jump lifts the runner to the pad's height and gravity brings it back down onto the floor, where it
+// runs on.
+TEST_F(Runner, AJumpComesBackDownOntoTheFloor) {
+    w.move->OnStartMove();
+    w.Frames(10, 0.02);
+    w.move->Jump(3.f, 1.f, Ease::Linear);
+    float top = 0.f;
+    for (int i = 0; i < 60; ++i) {
+        w.Frames(1, 0.02);
+        top = std::max(top, w.runner->transform()->position().y);
+    }
+    EXPECT_NEAR(top, 3.f, 0.05f);
+    w.Frames(60, 0.02);  // a fall of 3 units takes under 0.8 s
+    EXPECT_NEAR(w.runner->transform()->position().y, 0.f, 0.02f);
+    EXPECT_NEAR(w.body->velocity().z, w.move->ForwardSpeed, kEps) << "runs on after landing";
 }
 
 TEST_F(Runner, ResetPlacesTheRunnerAtTheStartAndHalts) {
@@ -325,8 +374,12 @@ TEST_F(Runner, TriggersAndTheRememberedState) {
     w.move->Jump(3.f, 0.5f, Ease::Linear);
     w.Frames(1);
     EXPECT_EQ(w.animator->currentState(), "Jump");
-    w.Seconds(0.6);
-    EXPECT_NEAR(w.runner->transform()->position().y, 3.f, 1e-3f);
+    float top = 0.f;
+    for (int i = 0; i < 36; ++i) {
+        w.Frames(1);
+        top = std::max(top, w.runner->transform()->position().y);
+    }
+    EXPECT_NEAR(top, 3.f, 1e-3f);
     EXPECT_EQ(w.animator->currentState(), "Crawl");
     auto anims = w.TraceOf("anim");
     ASSERT_EQ(anims.size(), 2u);

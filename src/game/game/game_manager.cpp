@@ -12,8 +12,10 @@
 #include "game/monetization/ads_manager.hpp"
 #include "game/monetization/analytics_manager.hpp"
 #include "game/player/attachments.hpp"
+#include "game/player/blob_slice_controller.hpp"
 #include "game/player/player_animation_controller.hpp"
 #include "game/player/player_movement.hpp"
+#include "game/player/player_reward_control.hpp"
 #include "game/player/scale_controller.hpp"
 #include "game/shop/shop_items_on_player.hpp"
 #include "game/shop/shop_manager.hpp"
@@ -38,6 +40,8 @@ JD_REGISTER_COMPONENT(GameManager) {
     t.Field("levelManager", &GameManager::levelManager);
     t.Field("SkyManager", &GameManager::SkyManager);
     t.Field("scaleController", &GameManager::scaleController);
+    t.Field("blobSliceController", &GameManager::blobSliceController);
+    t.Field("playerRewardControl", &GameManager::playerRewardControl);
     t.Field("playerMovement", &GameManager::playerMovement);
     t.Field("AIPlayerMovement", &GameManager::AIPlayerMovement);
     t.Field("playerAnimationController", &GameManager::playerAnimationController);
@@ -121,6 +125,7 @@ void GameManager::_Reset() {
         m->ResetValues();
     }
     if (auto* a = Wired(playerAnimationController, "playerAnimationController")) a->ResetValues();
+    if (auto* b = Wired(blobSliceController, "blobSliceController")) b->ResetValues();
     if (auto* sky = Wired(SkyManager, "SkyManager")) sky->ResetValues();
     if (auto* ui = Wired(uiManager, "uiManager")) ui->_Reset();
     flag = false;
@@ -152,6 +157,7 @@ void GameManager::Revive() {
     if (auto* ui = Wired(uiManager, "uiManager")) ui->OnRevive();
     if (auto* s = Wired(scaleController, "scaleController")) s->OnRevive();
     if (auto* m = Wired(playerMovement, "playerMovement")) m->OnRevive();
+    if (auto* b = Wired(blobSliceController, "blobSliceController")) b->OnRevive();
 }
 
 void GameManager::RestartLevel() {
@@ -164,6 +170,7 @@ void GameManager::OnFinishLine() {
     Log::Error("FInishLine");
     if (auto* m = Wired(playerMovement, "playerMovement")) m->OnFinishLine();
     if (auto* s = Wired(scaleController, "scaleController")) s->OnFinishLine();
+    if (auto* b = Wired(blobSliceController, "blobSliceController")) b->OnGameFinish();
     if (auto* cam = Wired(vCam, "vCam")) cam->gameObject()->SetActive(false);
     if (auto* a = Wired(playerAnimationController, "playerAnimationController")) a->OnFinishLine();
     isLevelComplete = true;

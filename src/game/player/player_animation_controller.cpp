@@ -57,11 +57,25 @@ void PlayerAnimationController::LerpAnimSpeedBTWMinMax(float normalizedValue) {
     if (Animator* a = anim.get()) a->speed = math::LerpUnclamped(2.f, 0.5f, math::Clamp01(normalizedValue));
 }
 
+// The animator gets the legs as parameters of the same names; a blob running on two stumps crawls, and
+// runs again once a lower leg is back.
 void PlayerAnimationController::UpdateData(bool leftLower, bool leftUpper, bool rightLower, bool rightUpper) {
     isLeftLowerLegBroken = leftLower;
     isLeftUpperLegBroken = leftUpper;
     isRightLowerLegBroken = rightLower;
     isRightUpperLegBroken = rightUpper;
+    if (Animator* a = anim.get()) {
+        a->SetBool("isLeftLowerLegBroken", leftLower);
+        a->SetBool("isLeftUpperLegBroken", leftUpper);
+        a->SetBool("isRightLowerLegBroken", rightLower);
+        a->SetBool("isRightUpperLegBroken", rightUpper);
+    }
+    AnimationType::Initialize();
+    bool stumps = leftLower && rightLower;
+    if (stumps && LastState == AnimationType::Jogging)
+        SetAnimationTrigger(AnimationType::Crawl, true);
+    else if (!stumps && LastState == AnimationType::Crawl)
+        SetAnimationTrigger(AnimationType::Jogging, true);
 }
 
 }  // namespace jd

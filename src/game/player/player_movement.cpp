@@ -22,6 +22,7 @@ JD_REGISTER_COMPONENT(PlayerMovement) {
     t.Field("FollowCamera", &PlayerMovement::FollowCamera);
     t.Field("TempStop", &PlayerMovement::TempStop);
     t.Field("forceVector", &PlayerMovement::forceVector);
+    t.Field("StopKeep", &PlayerMovement::StopKeep);
     t.Method("ResetValues", &PlayerMovement::ResetValues);
     t.Method("OnStartMove", &PlayerMovement::OnStartMove);
     t.Method("OnRevive", &PlayerMovement::OnRevive);
@@ -84,9 +85,22 @@ void PlayerMovement::TraceSample() const {
         .Field("TempStop", TempStop);
 }
 
+// The forward speed is written across the ground only: the vertical speed stays the body's, so gravity
+// keeps it on the track, slopes lift it and it comes down after a jump.
 void PlayerMovement::FixedUpdate() {
-    if (TempStop) return;
-    if (Rigidbody* body = rb.get()) body->SetVelocity(forceVector * ForwardSpeed);
+    Rigidbody* body = rb.get();
+    if (!body) return;
+    Vector3 v = body->velocity();
+    // While the jump tween lifts the runner, gravity must not pile up a fall speed behind its back.
+    float vy = jump_.IsActive() ? 0.f : v.y;
+    if (TempStop) {
+        Vector3 ground = Vector3(v.x, 0.f, v.z) * math::Clamp01(StopKeep);
+        if (glm::length(ground) < kRestSpeed) ground = Vector3(0.f);
+        body->SetVelocity(Vector3(ground.x, vy, ground.z));
+        return;
+    }
+    Vector3 f = forceVector * ForwardSpeed;
+    body->SetVelocity(Vector3(f.x, vy + f.y, f.z));
 }
 
 void PlayerMovement::OnTriggerExit(Collider& other) {
@@ -135,7 +149,7 @@ void PlayerMovement::Jump(float JumpPower, float time, Ease ease) {
         AnimationType::Initialize();
         if (Animator* an = a->anim.get()) an->SetTrigger(AnimationType::Jump);
     }
-    Tweens::MoveY(transform(), JumpPower, time).SetEase(ease).OnComplete([animCtl] {
+    jump_ = Tweens::MoveY(transform(), JumpPower, time).SetEase(ease).OnComplete([animCtl] {
         if (PlayerAnimationController* a = animCtl.get()) a->SetLastAnimation();
     });
 }

@@ -7,6 +7,7 @@
 #include "platform/math/math.hpp"
 #include "platform/physics/rigidbody.hpp"
 #include "platform/tween/ease.hpp"
+#include "platform/tween/tween.hpp"
 
 namespace jd {
 
@@ -61,11 +62,18 @@ public:
     // manager, any runner that is not the AI.
     bool IsPlayerRunner() const;
 
+    // While halted, the share of its ground speed the runner keeps each physics step: it comes to rest
+    // within a few steps instead of coasting (gravity still acts). Content may tune it.
+    float StopKeep = 0.35f;
+    // Below this ground speed (units per second) a halted runner stands still.
+    static constexpr float kRestSpeed = 0.05f;
+
 private:
     ScaleController* Scale() const;
     PlayerAnimationController* PlayerAnimation() const;
     void TraceSample() const;
 
+    Tween jump_;  // the height tween of the running jump; it owns y while it lasts
     Vector3 startingPos_{0.f};
     bool hasStartingPos_ = false;
 };

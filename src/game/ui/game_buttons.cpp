@@ -19,8 +19,13 @@ GameManager* Manager(const char* what) {
 }
 }  // namespace
 
+// One tap starts the run: the game manager swallows the first call after each load, so the start
+// input delivers that call and the real one together.
 void GameButtons::StartGame() {
-    if (GameManager* gm = Manager("start")) gm->StartGame();
+    GameManager* gm = Manager("start");
+    if (!gm) return;
+    gm->StartGame();
+    if (!gm->isGameStarted) gm->StartGame();
 }
 
 void GameButtons::RestartLevel() {

@@ -1,5 +1,6 @@
 #include "game/ui/ui_manager.hpp"
 
+#include "game/ui/level_failpanel.hpp"
 #include "game/ui/progression_handler.hpp"
 #include "game/ui/settings_panel.hpp"
 #include "platform/core/log.hpp"
@@ -18,6 +19,7 @@ JD_REGISTER_COMPONENT(UIManager) {
     t.Field("ScalePanel", &UIManager::ScalePanel);
     t.Field("Tutorialpanel", &UIManager::Tutorialpanel);
     t.Field("ShopPanel", &UIManager::ShopPanel);
+    t.Field("levelFailpanel", &UIManager::levelFailpanel);
     t.Field("beatopponentText", &UIManager::beatopponentText);
     t.Field("settingsPanel", &UIManager::settingsPanel);
     t.Method("HandleSettingsPanel", &UIManager::HandleSettingsPanel);
@@ -69,8 +71,10 @@ void UIManager::OnGameStart() {
 
 void UIManager::OnlevelFail(std::string Reason) {
     Show(ScalePanel, false);
-    // The fail panel that shows the reason is not part of this HUD yet.
-    (void)Reason;
+    if (LevelFailpanel* panel = levelFailpanel.get())
+        panel->OnLevelFail(Reason);
+    else
+        Log::Error("UIManager: no fail panel in this scene; the failed run shows nothing");
 }
 
 void UIManager::Update() {

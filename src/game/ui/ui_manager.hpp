@@ -11,6 +11,7 @@
 namespace jd {
 
 class SettingsPanel;
+class LevelFailpanel;
 
 class UIManager : public Component {
 public:
@@ -27,6 +28,7 @@ public:
     Ref<GameObject> Tutorialpanel;
     Ref<GameObject> ShopPanel;
     Ref<SettingsPanel> settingsPanel;
+    Ref<LevelFailpanel> levelFailpanel;
     static inline Ref<UIManager> insance;
     // Shown and hidden by the race cut-scene.
     Ref<GameObject> beatopponentText;

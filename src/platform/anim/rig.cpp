@@ -406,6 +406,18 @@ void ProceduralRig::LateUpdate() {
     }
     Apply(pose);
     lastTime_ = time;
+    RaiseFootContacts(time);
+}
+
+// A contact at every half stride (sin of the stride phase crossing zero); even ones are the left foot's.
+void ProceduralRig::RaiseFootContacts(float time) {
+    if (motion_ != RigMotion::Run || blending_) {
+        strideHalf_ = -1;
+        return;
+    }
+    long half = long(std::floor(2.f * strideRate * time));
+    if (strideHalf_ >= 0 && half != strideHalf_) (half % 2 == 0 ? onLeftFootDown : onRightFootDown).Invoke();
+    strideHalf_ = half;
 }
 
 }  // namespace jd

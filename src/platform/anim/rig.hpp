@@ -17,6 +17,7 @@
 
 #include "platform/anim/animator.hpp"
 #include "platform/core/component.hpp"
+#include "platform/core/event.hpp"
 #include "platform/core/object.hpp"
 #include "platform/core/transform.hpp"
 #include "platform/math/math.hpp"
@@ -72,6 +73,11 @@ public:
     // The pose of a motion at a state time. Pure: depends on the arguments and the tuning fields only.
     Pose Evaluate(RigMotion motion, float stateTime) const;
 
+    // Raised when a running foot comes down (the legs cross under the body), alternately left and right:
+    // what animation events at the run cycle's foot contacts would be. Content binds them.
+    Event<> onLeftFootDown;
+    Event<> onRightFootDown;
+
     // The motion posed in the last LateUpdate.
     RigMotion currentMotion() const { return motion_; }
 
@@ -81,6 +87,7 @@ private:
     Ref<Transform>* JointRef(int j);
     Animator* FindAnimator();
     void Apply(const Pose& p);
+    void RaiseFootContacts(float time);
 
     struct Rest {
         Ref<Transform> of;  // which transform these values were captured from
@@ -99,6 +106,7 @@ private:
     float fromTime_ = 0.f;
     bool blending_ = false;
     bool warnedNoAnimator_ = false;
+    long strideHalf_ = -1;  // half strides counted in the running state, for the foot contacts
 };
 
 }  // namespace jd

@@ -499,6 +499,10 @@ void WorldImpl::ApplySettings(BodyRec* b) {
         b->useGravity = rb->useGravity;
         ApplyGravity(b);
     }
+    if (rb->friction != b->friction) {
+        b->friction = rb->friction;
+        b->body->setFriction(std::max(rb->friction, 0.f));
+    }
     if (rb->constraints != b->constraints) {
         b->constraints = rb->constraints;
         uint32_t k = rb->constraints;

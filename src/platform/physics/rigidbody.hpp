@@ -40,6 +40,9 @@ public:
     // Mass-normalised kinetic energy (0.5 v^2) below which a body resting for a while falls asleep;
     // 0 keeps it awake.
     float sleepThreshold = 0.005f;
+    // Sliding friction of the body's surfaces; a contact uses the product of both sides' values
+    // (static colliders count 0.5). 0: the body slides freely (runners whose speed the game writes).
+    float friction = 0.5f;
 
     std::string_view TypeName() const override { return "Rigidbody"; }
 

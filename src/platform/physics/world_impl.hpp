@@ -68,6 +68,7 @@ struct BodyRec {
     bool shapeDirty = true;
     // Settings as applied to Bullet.
     float mass = -1.f, drag = -1.f, angularDrag = -1.f, sleepThreshold = -1.f, dampingDt = -1.f;
+    float friction = -1.f;
     bool useGravity = true, kinematic = false;
     uint32_t constraints = ~0u;
     float reportedMass = 0.f;

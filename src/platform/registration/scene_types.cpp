@@ -124,6 +124,8 @@ JD_REGISTER_COMPONENT(ProceduralRig) {
     t.Field("bobHeight", &ProceduralRig::bobHeight);
     t.Field("wobble", &ProceduralRig::wobble);
     t.Field("blendTime", &ProceduralRig::blendTime);
+    t.Event("onLeftFootDown", &ProceduralRig::onLeftFootDown);
+    t.Event("onRightFootDown", &ProceduralRig::onRightFootDown);
 }
 
 JD_REGISTER_COMPONENT(AudioSource) {
@@ -157,6 +159,7 @@ JD_REGISTER_COMPONENT(Rigidbody) {
     t.Field("angularDrag", &Rigidbody::angularDrag);
     t.Field("useGravity", &Rigidbody::useGravity);
     t.Field("isKinematic", &Rigidbody::isKinematic);
+    t.Field("friction", &Rigidbody::friction);
     // RigidbodyConstraints bits as a plain number.
     t.Property("constraints", +[](Rigidbody& r, const int& bits) { r.constraints = uint32_t(bits); });
 }

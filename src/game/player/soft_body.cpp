@@ -1,0 +1,202 @@
+#include "game/player/soft_body.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <type_traits>
+
+#include "platform/core/game_object.hpp"
+#include "platform/core/log.hpp"
+#include "platform/render/procedural_mesh.hpp"
+#include "platform/render/renderer.hpp"
+
+namespace jd {
+
+struct SoftBodyFields {
+    static constexpr auto Intensity = &SoftBody::Intensity;
+    static constexpr auto Mass = &SoftBody::Mass;
+    static constexpr auto stiffness = &SoftBody::stiffness;
+    static constexpr auto damping = &SoftBody::damping;
+};
+
+JD_REGISTER_COMPONENT(SoftBody) {
+    t.Field("Intensity", SoftBodyFields::Intensity);
+    t.Field("Mass", SoftBodyFields::Mass);
+    t.Field("stiffness", SoftBodyFields::stiffness);
+    t.Field("damping", SoftBodyFields::damping);
+    t.Field("renderer", &SoftBody::renderer);
+    t.Field("segments", &SoftBody::segments);
+}
+
+void SoftBody::Start() {
+    if (!renderer) renderer = GetComponent<MeshRenderer>();
+    MeshRenderer* r = renderer.get();
+    if (!r) {
+        Log::Error("SoftBody: no mesh renderer on '" + gameObject()->path() + "'; it does not wobble");
+        return;
+    }
+    if (!meshFilter) meshFilter = GetComponent<ProceduralMesh>();
+    if (!meshFilter) {
+        // The rest shape is the primitive the renderer drew; this object gets a copy it can deform.
+        ProceduralMesh* own = gameObject()->AddComponent<ProceduralMesh>();
+        own->SetFromPrimitive(r->mesh == PrimitiveMesh::Custom ? PrimitiveMesh::Sphere : r->mesh, segments);
+        r->mesh = PrimitiveMesh::Custom;
+        meshFilter = own;
+    }
+    if (!(Mass > 0.f)) {
+        Log::Error("SoftBody: Mass must be positive on '" + gameObject()->path() + "'; using 1");
+        Mass = 1.f;
+    }
+    OriginalMesh = meshFilter->data.vertices;
+    vertexArray = OriginalMesh;
+    const size_t n = OriginalMesh.size();
+    for (auto* a : {&rx_, &ry_, &rz_, &px_, &py_, &pz_}) a->resize(n);
+    for (auto* a : {&vx_, &vy_, &vz_}) a->assign(n, 0.f);
+    const Matrix4 toWorld = transform()->localToWorldMatrix();
+    for (size_t i = 0; i < n; ++i) {
+        const Vector3 r = OriginalMesh[i];
+        const Vector3 w = Vector3(toWorld * Vector4(r, 1.f));
+        rx_[i] = r.x, ry_[i] = r.y, rz_[i] = r.z;
+        px_[i] = w.x, py_[i] = w.y, pz_[i] = w.z;
+    }
+}
+
+namespace {
+// Eight floats in one register (a GCC/Clang vector extension: plain arithmetic, lane access, and ?: with
+// a comparison as a per-lane select). The step is written once, over float and over eight lanes.
+using V8 = float __attribute__((vector_size(32)));
+using V4 = float __attribute__((vector_size(16)));
+
+// By reference: an eight-float value crossing a call would depend on the target's calling convention.
+struct Lanes {
+    [[gnu::always_inline]] static void Load(V8& v, const float* p) { std::memcpy(&v, p, sizeof v); }
+    [[gnu::always_inline]] static void Store(float* p, const V4& v) { std::memcpy(p, &v, sizeof v); }
+    [[gnu::always_inline]] static void Store(float* p, const V8& v) { std::memcpy(p, &v, sizeof v); }
+};
+struct One {
+    [[gnu::always_inline]] static void Load(float& v, const float* p) { v = *p; }
+    [[gnu::always_inline]] static void Store(float* p, const float& v) { *p = v; }
+};
+
+struct SpringStep {
+    float w[12], l[9];  // world affine rows (x, y, z rows of four) and the local linear rows
+    float top, perHeight, base, d, ad, c, settle2;
+    const float *rx, *ry, *rz;
+    float *px, *py, *pz, *vx, *vy, *vz, *out;
+    // The box around what was written, for the next step's bounds.
+    float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
+    V8 lo8[3] = {V8{} + 1e30f, V8{} + 1e30f, V8{} + 1e30f}, hi8[3] = {V8{} - 1e30f, V8{} - 1e30f, V8{} - 1e30f};
+
+    // JellyVertex::Shake for the vertices at i (one, or eight at once), rearranged with the constants
+    // folded: with e = target - position, the new velocity is v d + e s d / m, the settle test is on
+    // v' + e s (1 + 1/m), and the vertex's lag in the object's space is L (v' - e), L the world-to-local
+    // rotation and scale. The lag, weighted by height, is written as x, y, z of each vertex.
+    // Always inlined, so that each build of RunAll compiles it for its own registers.
+    template <class T, class IO>
+    [[gnu::always_inline]] void Run(size_t i) {
+        T Rx, Ry, Rz, Px, Py, Pz, Vx, Vy, Vz;
+        IO::Load(Rx, rx + i), IO::Load(Ry, ry + i), IO::Load(Rz, rz + i);
+        IO::Load(Px, px + i), IO::Load(Py, py + i), IO::Load(Pz, pz + i);
+        IO::Load(Vx, vx + i), IO::Load(Vy, vy + i), IO::Load(Vz, vz + i);
+        const T tx = w[0] * Rx + w[1] * Ry + w[2] * Rz + w[3];
+        const T ty = w[4] * Rx + w[5] * Ry + w[6] * Rz + w[7];
+        const T tz = w[8] * Rx + w[9] * Ry + w[10] * Rz + w[11];
+        const T ex = tx - Px, ey = ty - Py, ez = tz - Pz;
+        Vx = Vx * d + ex * ad, Vy = Vy * d + ey * ad, Vz = Vz * d + ez * ad;
+        IO::Store(vx + i, Vx), IO::Store(vy + i, Vy), IO::Store(vz + i, Vz);
+        const T qx = Vx + ex * c, qy = Vy + ey * c, qz = Vz + ez * c;
+        const auto settled = qx * qx + qy * qy + qz * qz < settle2;
+        Px = settled ? tx : Px + Vx, Py = settled ? ty : Py + Vy, Pz = settled ? tz : Pz + Vz;
+        IO::Store(px + i, Px), IO::Store(py + i, Py), IO::Store(pz + i, Pz);
+        const T gx = Vx - ex, gy = Vy - ey, gz = Vz - ez;
+        T k = base - (top - ty) * perHeight;
+        k = k < 0.f ? T{} : k;
+        k = k > 1.f ? T{} + 1.f : k;
+        k = settled ? T{} : k;  // exactly the rest shape, no round trip through world space
+        const T ox = Rx + (l[0] * gx + l[1] * gy + l[2] * gz) * k;
+        const T oy = Ry + (l[3] * gx + l[4] * gy + l[5] * gz) * k;
+        const T oz = Rz + (l[6] * gx + l[7] * gy + l[8] * gz) * k;
+        if constexpr (std::is_same_v<T, float>) {
+            out[3 * i] = ox, out[3 * i + 1] = oy, out[3 * i + 2] = oz;
+            lo[0] = std::min(lo[0], ox), lo[1] = std::min(lo[1], oy), lo[2] = std::min(lo[2], oz);
+            hi[0] = std::max(hi[0], ox), hi[1] = std::max(hi[1], oy), hi[2] = std::max(hi[2], oz);
+        } else {
+            Interleave(out + 3 * i, __builtin_shufflevector(ox, ox, 0, 1, 2, 3),
+                       __builtin_shufflevector(oy, oy, 0, 1, 2, 3), __builtin_shufflevector(oz, oz, 0, 1, 2, 3));
+            Interleave(out + 3 * i + 12, __builtin_shufflevector(ox, ox, 4, 5, 6, 7),
+                       __builtin_shufflevector(oy, oy, 4, 5, 6, 7), __builtin_shufflevector(oz, oz, 4, 5, 6, 7));
+            const T* o[3] = {&ox, &oy, &oz};
+            for (int a = 0; a < 3; ++a) {
+                lo8[a] = *o[a] < lo8[a] ? *o[a] : lo8[a];
+                hi8[a] = *o[a] > hi8[a] ? *o[a] : hi8[a];
+            }
+        }
+    }
+
+    // Four x, four y, four z in; x y z of four vertices out.
+    [[gnu::always_inline]] static void Interleave(float* p, const V4& x, const V4& y, const V4& z) {
+        const V4 xy = __builtin_shufflevector(x, y, 0, 4, 1, 5);
+        Lanes::Store(p, __builtin_shufflevector(xy, z, 0, 1, 4, 2));
+        const V4 yz = __builtin_shufflevector(y, z, 1, 5, 2, 6);
+        Lanes::Store(p + 4, __builtin_shufflevector(yz, x, 0, 1, 6, 2));
+        const V4 zx = __builtin_shufflevector(z, x, 2, 7, 3, 3);
+        Lanes::Store(p + 8, __builtin_shufflevector(zx, y, 0, 1, 7, 2));
+    }
+
+    Bounds Written() const {
+        Vector3 a(lo[0], lo[1], lo[2]), b(hi[0], hi[1], hi[2]);
+        for (int j = 0; j < 8; ++j) {
+            a = glm::min(a, Vector3(lo8[0][j], lo8[1][j], lo8[2][j]));
+            b = glm::max(b, Vector3(hi8[0][j], hi8[1][j], hi8[2][j]));
+        }
+        return Bounds::FromMinMax(a, b);
+    }
+};
+
+// Built for the machine's widest registers where it has them (AVX2), plain SSE elsewhere; the result
+// is the same either way.
+__attribute__((target_clones("avx2", "default"))) void RunAll(SpringStep& st, size_t n) {
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) st.template Run<V8, Lanes>(i);
+    for (; i < n; ++i) st.template Run<float, One>(i);
+}
+}  // namespace
+
+// JellyVertex::Shake for every vertex, then the weighted lag back in local space, eight vertices at a
+// time.
+void SoftBody::FixedUpdate() {
+    ProceduralMesh* mesh = meshFilter.get();
+    MeshRenderer* r = renderer.get();
+    const size_t n = OriginalMesh.size();
+    if (!mesh || !r || n == 0) return;
+    // One matrix each way per step; the bounds are those the renderer had before this step's change.
+    const Matrix4 W = transform()->localToWorldMatrix();
+    const Matrix4 L = glm::inverse(W);
+    // The renderer's world box, from the box of the mesh this step wrote last time (the same box the
+    // renderer would compute from the mesh, without walking the vertices again).
+    const Bounds b = hasWritten_ ? written_.Transformed(W) : r->bounds();
+    const float height = b.size().y;
+    SpringStep st;
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 4; ++col) st.w[4 * row + col] = W[col][row];
+        for (int col = 0; col < 3; ++col) st.l[3 * row + col] = L[col][row];
+    }
+    st.top = b.max().y;
+    // A limb shrunk to nothing (cut off) has no height: it rests in its shape.
+    st.perHeight = height > 1e-6f ? Intensity / height : 0.f;
+    st.base = height > 1e-6f ? Intensity : 0.f;
+    const float invM = 1.f / Mass;
+    st.d = damping, st.ad = stiffness * invM * damping, st.c = stiffness * (1.f + invM);
+    st.settle2 = JellyVertex::kSettle * JellyVertex::kSettle;
+    st.rx = rx_.data(), st.ry = ry_.data(), st.rz = rz_.data();
+    st.px = px_.data(), st.py = py_.data(), st.pz = pz_.data();
+    st.vx = vx_.data(), st.vy = vy_.data(), st.vz = vz_.data();
+    st.out = &vertexArray[0].x;
+    RunAll(st, n);
+    written_ = st.Written();
+    hasWritten_ = true;
+    mesh->data.vertices.swap(vertexArray);
+    mesh->MarkChanged();
+    vertexArray.resize(n);
+}
+
+}  // namespace jd

@@ -1,0 +1,44 @@
+#pragma once
+// The fail panel's timed revive offer: its items pop in one after another, a radial dial drains over
+// 5 s with the whole seconds left, then the revive button gives way to the skip button. Runs once per
+// scene load, from the panel's first opening; hidden time counts.
+#include <vector>
+
+#include "platform/content/registry.hpp"
+#include "platform/core/component.hpp"
+
+namespace jd {
+
+class Image;
+class Text;
+
+class Countdown : public Component {
+public:
+    JD_COMPONENT(Countdown)
+
+    Ref<GameObject> CharacterImage;
+    Ref<Image> countdownFill;  // its parent object is the whole dial
+    Ref<Text> countdownText;
+    std::vector<Ref<Transform>> items;
+    Ref<Transform> StopWatch;
+    Ref<Transform> SkipButton;
+    Ref<Transform> ReviveBtn;
+    const float countdownDuration = 5.f;
+    float remainingTime = 0.f;
+    float countdownValue = 0.f;
+    bool IsCountDownComplete = false;
+
+    void Start() override;
+    void Init();
+
+    static constexpr float kPopSeconds = 0.5f;
+    static constexpr float kPopStagger = 0.2f;
+    static constexpr float kDialOutSeconds = 0.25f;
+
+private:
+    void StartCountdown();
+    void OnCountdownComplete();
+    void ShowSeconds();
+};
+
+}  // namespace jd
