@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "game/game/level_manager.hpp"
+#include "game/monetization/ad_timer.hpp"
 #include "game/ui/progression_handler.hpp"
 #include "options.hpp"
 #include "platform/backend/headless/script.hpp"
@@ -22,7 +23,10 @@
 #include "platform/physics/physics_world.hpp"
 #include "platform/prefs/player_prefs.hpp"
 #include "platform/registration/materials.hpp"
+#include "platform/services/ad_network_client.hpp"
+#include "platform/services/consent_client.hpp"
 #include "platform/services/metrics.hpp"
+#include "platform/services/services_config.hpp"
 #include "platform/tween/tween.hpp"
 #include "platform/ui/event_system.hpp"
 #include "platform/ui/input.hpp"
@@ -159,6 +163,33 @@ void InstallScriptVerbs(Script& script) {
         Time::timeScale = v;
         return true;
     });
+    // "ad close" ends the full-screen ad on screen now (a rewarded one then gives nothing); "ad watch"
+    // plays it to its end first. "ad rewarded PLACEMENT" and "ad interstitial PLACEMENT" ask for one
+    // as a game button would.
+    script.On("ad", [](const ScriptCommand& c, std::string& err) {
+        const bool ask = c.args.size() == 2 && (c.args[0] == "rewarded" || c.args[0] == "interstitial");
+        if (!ask && (c.args.size() != 1 || (c.args[0] != "close" && c.args[0] != "watch"))) {
+            err = "ad takes close, watch, rewarded PLACEMENT or interstitial PLACEMENT";
+            return false;
+        }
+        if (ask) {
+            AdTimer* timer = AdTimer::Instance.get();
+            if (!timer) {
+                err = "no ad timer in this run";
+                return false;
+            }
+            if (c.args[0] == "rewarded")
+                timer->ShowRewarded([] { TraceEvent("reward").Field("granted", true); }, c.args[1]);
+            else
+                timer->ShowInterstitial(nullptr, c.args[1]);
+            return true;
+        }
+        if (!AdNetworkClient::CloseFullScreen(c.args[0] == "watch")) {
+            err = "no full-screen ad on screen";
+            return false;
+        }
+        return true;
+    });
     script.On("quit", [](const ScriptCommand&, std::string&) {
         Application::Quit();
         return true;
@@ -207,6 +238,13 @@ int RunGame(const Options& o, const char* argv0) {
     if (o.online || (headless && !o.offline)) Reachability::Force(true);
     PlayerPrefs::Open(dataDir);
     MetricsClient::SetEventsFile((fs::path(dataDir) / "events.jsonl").string());
+    std::string assets = FindAssetsDir(argv0);
+    ServicesConfig::Load(assets + "/services.json");
+    // In a window the player closes ads; headless, only a script's "ad" verb or the ad's own end does.
+    if (!headless) ServicesConfig::Get().closeAdsByThemselves = false;
+    if (o.adsFill) ServicesConfig::SetFill(*o.adsFill);
+    if (o.adsLatency) ServicesConfig::SetLatency(*o.adsLatency);
+    if (!o.consent.empty()) ConsentClient::SetRegion(o.consent);
 
     int exitCode = 0;
     {
@@ -231,7 +269,6 @@ int RunGame(const Options& o, const char* argv0) {
             std::snprintf(at, sizeof at, " at %.1f s", Time::time);
             summary.scenes.push_back(next->name + " (" + std::to_string(next->buildIndex) + ")" + at);
         });
-        std::string assets = FindAssetsDir(argv0);
         Content::SetRoot(assets);
         LoadMaterials(assets + "/materials.json");
         // Clips are made in every mode: headless runs play the same sources, only nobody hears them.

@@ -26,6 +26,9 @@ struct Options {
     std::optional<int> deviceMemoryMb;
     bool offline = false;
     bool online = false;
+    std::optional<double> adsFill;     // both networks' fill rate, 0..1
+    std::optional<double> adsLatency;
+    std::string consent;               // eea, other, timeout or error  // seconds from a load request to its answer
     std::vector<Screenshot> screenshots;
     std::optional<double> quitAfter;
 };

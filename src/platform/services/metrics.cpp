@@ -51,4 +51,15 @@ void MetricsClient::ReportEvent(std::string_view name, std::string_view paramsJs
     AppendEventsLine("metrics", "event", {{"name", name}, {"params", paramsJson}});
 }
 
+void MetricsClient::ReportAdRevenue(double revenue, std::string_view currency, std::string_view adType,
+                                    std::string_view network, std::string_view unit, std::string_view placement) {
+    ++events_;
+    std::string value;
+    Trace::AppendFloat(value, float(revenue));
+    TraceEvent("revenue").Field("client", "metrics").Field("revenue", revenue).Field("currency", currency)
+        .Field("ad_type", adType).Field("network", network).Field("unit", unit).Field("placement", placement);
+    AppendEventsLine("metrics", "ad_revenue", {{"revenue", value}, {"currency", currency}, {"ad_type", adType},
+                                              {"network", network}, {"unit", unit}, {"placement", placement}});
+}
+
 }  // namespace jd

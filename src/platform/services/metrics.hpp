@@ -16,6 +16,9 @@ public:
     // A named event with its parameter text exactly as the caller built it (kept as a string: it need
     // not be valid JSON). Traced as "analytics" with channel "metrics".
     static void ReportEvent(std::string_view name, std::string_view paramsJson);
+    // An ad-revenue record; placement is empty for formats that carry none.
+    static void ReportAdRevenue(double revenue, std::string_view currency, std::string_view adType,
+                                std::string_view network, std::string_view unit, std::string_view placement);
     static int eventCount() { return events_; }
     static int errorCount() { return errors_; }
 

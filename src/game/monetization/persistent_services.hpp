@@ -1,0 +1,25 @@
+#pragma once
+// Builds the scene-surviving services (sound, ads with both networks, consent, popups, ad timer, ...)
+// from one template, once per run. Both scenes carry it, so the game scene started directly
+// (--scene 1) has its services too, and reloading it adds none. The particle manager joins the
+// services template as one more child once it exists.
+#include <string>
+
+#include "platform/content/registry.hpp"
+#include "platform/core/component.hpp"
+
+namespace jd {
+
+class PersistentServices : public Component {
+public:
+    JD_COMPONENT(PersistentServices)
+
+    std::string resourcePath = "game/services";
+
+    // The live services root, or none before the first build (or after a test tore it down).
+    static inline Ref<GameObject> Root;
+
+    void Awake() override;
+};
+
+}  // namespace jd
