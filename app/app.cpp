@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "game/game/level_manager.hpp"
+#include "game/level_objects/size_bot.hpp"
 #include "game/monetization/ad_timer.hpp"
 #include "game/ui/progression_handler.hpp"
 #include "options.hpp"
@@ -198,6 +199,30 @@ void InstallScriptVerbs(Script& script) {
 
 }  // namespace
 
+void InstallServices(Engine& engine) {
+    Application::targetFrameRate = -1;
+    PhysicsWorld::Install(engine);
+    TweenManager::Install(engine);
+    EventSystem::Install(engine);
+}
+
+void LoadContent(Engine& engine, const char* argv0) {
+    std::string assets = FindAssetsDir(argv0);
+    Content::SetRoot(assets);
+    LoadMaterials(assets + "/materials.json");
+    // Clips are made in every mode: headless runs play the same sources, only nobody hears them.
+    synth::LoadSoundBank(assets + "/sounds");
+    ContentScenes::Install(engine, {"startup", "game"});
+}
+
+SizeBot* AddAutoplay(Engine& engine, float fixedSize) {
+    GameObject* go = engine.CreateGameObject("Autoplay");
+    engine.DontDestroyOnLoad(go);
+    auto* bot = go->AddComponent<SizeBot>();
+    bot->fixedSize = fixedSize;
+    return bot;
+}
+
 int RunGame(const Options& o, const char* argv0) {
     const bool headless = o.headless || o.demo || !WindowBackend::Available();
     if (!o.headless && !o.demo && !WindowBackend::Available())
@@ -249,10 +274,7 @@ int RunGame(const Options& o, const char* argv0) {
     int exitCode = 0;
     {
         Engine engine;
-        Application::targetFrameRate = -1;
-        PhysicsWorld::Install(engine);
-        TweenManager::Install(engine);
-        EventSystem::Install(engine);
+        InstallServices(engine);
         if (o.level) LevelManager::ForcedLevelID = *o.level;
         if (o.race) ProgressionHandler::count = 4;
 
@@ -269,11 +291,8 @@ int RunGame(const Options& o, const char* argv0) {
             std::snprintf(at, sizeof at, " at %.1f s", Time::time);
             summary.scenes.push_back(next->name + " (" + std::to_string(next->buildIndex) + ")" + at);
         });
-        Content::SetRoot(assets);
-        LoadMaterials(assets + "/materials.json");
-        // Clips are made in every mode: headless runs play the same sources, only nobody hears them.
-        synth::LoadSoundBank(assets + "/sounds");
-        ContentScenes::Install(engine, {"startup", "game"});
+        LoadContent(engine, argv0);
+        if (o.autoplay) AddAutoplay(engine);
         if (!engine.LoadSceneNow(o.scene)) exitCode = 1;
 
         if (headless) {

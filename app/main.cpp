@@ -37,9 +37,17 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot-at", shots, "SECONDS:FILE.png, repeatable: write what the window shows");
     cli.add_option("--quit-after", o.quitAfter, "Quit once the game clock reaches this many seconds")->check(CLI::PositiveNumber);
 
+    cli.add_flag("--autoplay", o.autoplay, "The bot plays: it sets the size slider from the hazards ahead and starts each run");
+
     std::vector<std::string> paths;
     auto* validate = cli.add_subcommand("validate", "Check scenes and templates; list every error; exit 1 on any");
     validate->add_option("paths", paths, "Files or folders of JSON content")->required();
+
+    SolveOptions so;
+    auto* solve = cli.add_subcommand("solve", "Play catalogue rows headless and print one line per row: won or failed");
+    solve->add_option("--level", so.level, "Only normal row N (1-based)")->check(CLI::Range(1, 99));
+    solve->add_option("--policy", so.policy, "Who sets the size: bot, or a fixed small, default or big slider")
+        ->check(CLI::IsMember({"bot", "small", "default", "big"}));
 
     try {
         cli.parse(argc, argv);
@@ -58,5 +66,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (*validate) return RunValidate(paths, argv[0]);
+    if (*solve) return RunSolve(so, argv[0]);
     return RunGame(o, argv[0]);
 }

@@ -3,6 +3,11 @@
 #include <string>
 #include <vector>
 
+namespace jd {
+class Engine;
+class SizeBot;
+}  // namespace jd
+
 namespace jd::app {
 
 struct Screenshot {
@@ -31,7 +36,20 @@ struct Options {
     std::string consent;               // eea, other, timeout or error  // seconds from a load request to its answer
     std::vector<Screenshot> screenshots;
     std::optional<double> quitAfter;
+    bool autoplay = false;
 };
+
+struct SolveOptions {
+    std::optional<int> level;      // one normal row (1-based); all rows otherwise
+    std::string policy = "bot";    // bot, small, default or big
+    double maxSeconds = 150.0;     // per row
+};
+
+// What every run of the game sets up: physics, tweens, UI events; the content root, materials,
+// sound bank and scenes; the autoplay bot on a scene-surviving object (fixedSize < 0: it reads levels).
+void InstallServices(Engine& engine);
+void LoadContent(Engine& engine, const char* argv0);
+SizeBot* AddAutoplay(Engine& engine, float fixedSize = -1.f);
 
 // Where the preference store, events.jsonl and logs live: --data, $XDG_DATA_HOME/jellydash,
 // ~/.local/share/jellydash.
@@ -40,6 +58,8 @@ std::string ResolveDataDir(const std::string& fromCommandLine);
 std::string FindAssetsDir(const char* argv0);
 
 int RunGame(const Options& o, const char* argv0);
+// Plays catalogue rows headless under a size policy; one line per row; exit 1 when a bot run fails.
+int RunSolve(const SolveOptions& o, const char* argv0);
 int RunValidate(const std::vector<std::string>& paths, const char* argv0);
 
 }  // namespace jd::app

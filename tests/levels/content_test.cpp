@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <string>
 
 #include "game/camera/ai_on_specific_level.hpp"
 #include "game/camera/multi_env.hpp"
@@ -11,6 +13,8 @@
 #include "game/level_objects/speed_up_player.hpp"
 #include "game/level_objects/stairs.hpp"
 #include "game/ui/ui_manager.hpp"
+#include "game/level_objects/size_bot.hpp"
+#include "levels/hazard_world.hpp"
 #include "levels/levels_world.hpp"
 #include "platform/render/render_settings.hpp"
 
@@ -178,51 +182,43 @@ TEST(AIOnSpecificLevelTest, MarksTheRacePlacesTheAIAndFliesTheCameraToItsMark) {
     EXPECT_FALSE(cam->activeSelf());
 }
 
-// Every row played through: the player's runner from the row's start, size 0.35, no obstacles yet.
+// Every row played through in the real game scene by the autoplay bot: it reads the hazards, wins
+// without losing a part in 20 to 60 s, and in a race the AI runner gets to the chest as well.
 class LevelRunTest : public ::testing::TestWithParam<std::string> {};
 
-TEST_P(LevelRunTest, APlayerDroppedAtTheStartReachesTheChest) {
-    test::LevelsWorld w;
-    Catalogue c(w);
-    ASSERT_NE(c.lm, nullptr);
-    std::optional<LevelData> row;
-    bool race = false;
-    for (auto& r : c.lm->Levels)
-        if (r.Path == GetParam()) row = r;
-    for (auto& r : c.lm->VsLevels)
-        if (r.Path == GetParam()) row = r, race = true;
-    ASSERT_TRUE(row) << GetParam() << " is not in the catalogue";
-    test::Runner ai;
-    if (race) ai = w.AddAI();
-    GameObject* level = w.Spawn(row->Path);
-    ASSERT_NE(level, nullptr);
-    w.player.root->transform()->SetPosition(row->StartingPos);
-    w.Frames(1);
-    const double dt = 1.0 / 30.0;
-    if (race) {
-        // The AI runner alone first: the chest stays armed for the player after the AI's finish.
-        w.gm->isGameStarted = true;
-        w.Frames(1, dt);
-        ASSERT_FALSE(ai.movement->TempStop) << "the AI runner starts with the run";
-        double s = dt;
-        for (; s < 60.0 && !ai.movement->TempStop; s += dt) w.Frames(1, dt);
-        EXPECT_TRUE(ai.movement->TempStop) << "the AI runner stuck at z " << ai.root->transform()->position().z;
-        EXPECT_NEAR(ai.blob->transform()->localScale().x, 4.f, 1e-3f) << "the stairs grew the AI";
-        EXPECT_FALSE(w.gm->isLevelComplete);
-        std::printf("%s: AI at the chest after %.1f s\n", row->Path.c_str(), s);
-    }
-    w.player.movement->OnStartMove();
+TEST_P(LevelRunTest, TheBotWinsTheRowWithoutLosingAPart) {
+    const std::string name = GetParam().substr(GetParam().find('/') + 1);
+    const bool race = name.rfind("race", 0) == 0;
+    test::HazardWorld w({race, std::stoi(name.substr(race ? 4 : 5))}, true);
+    ASSERT_NE(w.gm, nullptr);
+    ASSERT_TRUE(w.gm->levelManager && w.gm->levelManager->obj);
+    ASSERT_EQ(w.gm->levelManager->obj->name, name);
+    GameObject* botObj = w.Make("Autoplay");
+    auto* bot = botObj->AddComponent<SizeBot>();
+    bot->startAfter = 0.f;
+    PlayerMovement* ai = w.gm->AIPlayerMovement.get();
     double t = 0;
-    while (!w.gm->isLevelComplete && t < 60.0) {
+    const double dt = 1.0 / 30.0;
+    int worst = 0;
+    std::vector<float> aiZ;  // one sample a second
+    while (!w.gm->isLevelComplete && !w.failed() && t < 70.0) {
         w.Frames(1, dt);
         t += dt;
+        worst = std::max(worst, w.slicer()->SlicedCount());
+        if (race && int(t / dt) % 30 == 0) aiZ.push_back(ai->transform()->position().z);
     }
-    ASSERT_TRUE(w.gm->isLevelComplete) << "stuck at z " << w.player.root->transform()->position().z;
-    EXPECT_EQ(ProgressionHandler::count, 1);
+    ASSERT_TRUE(w.gm->isLevelComplete) << "stuck at z " << w.z() << (w.failed() ? ", dead" : "");
+    EXPECT_EQ(worst, 0);
     EXPECT_GE(t, 20.0);
-    EXPECT_LE(t, 40.0);
-    std::printf("%s: chest reached after %.1f s at z %.1f, height %.2f\n", row->Path.c_str(), t,
-                double(w.player.root->transform()->position().z), double(w.player.root->transform()->position().y));
+    EXPECT_LE(t, 60.0);
+    if (race) {
+        // Done at the chest (halted there), or still running: never stuck behind a hazard.
+        ASSERT_GE(aiZ.size(), 4u);
+        const bool moving = aiZ.back() - aiZ[aiZ.size() - 4] > 5.f;
+        EXPECT_TRUE(moving || ai->TempStop) << "the AI runner stuck at z " << aiZ.back();
+        EXPECT_GT(aiZ.back(), 100.f);
+    }
+    std::printf("%s: chest after %.1f s at z %.1f\n", name.c_str(), t, double(w.z()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, LevelRunTest,

@@ -80,8 +80,10 @@ TEST(ScenarioTest, StartUpFadesIntoTheGameSceneTheSameWayEveryTime) {
 
 TEST(ScenarioTest, FiveLevelsInARowTheFifthARaceAgainstTheAIRunner) {
     GameRun r("five");
-    r.Script(TapEvery(0.5, 200));  // six or so levels: the ordered catalogue is not used up yet
-    r.Play("--script " + (r.dir / "script.txt").string() + " --seconds 200");
+    // The bot sizes the blob for the hazards; the taps start the runs. Six or so levels: the ordered
+    // catalogue is not used up yet.
+    r.Script(TapEvery(0.5, 240));
+    r.Play("--autoplay --script " + (r.dir / "script.txt").string() + " --seconds 240");
     ASSERT_EQ(r.exitCode, 0) << r.Raw().substr(0, 2000);
 
     std::vector<std::string> starts, completes;
@@ -242,4 +244,56 @@ TEST(ScenarioTest, OfflineThePopupShowsAndTheGameStillPlays) {
     EXPECT_GE(completes, 2);
     EXPECT_TRUE(r.Of("ads_startup").empty());
     for (auto& e : r.Of("ad")) EXPECT_FALSE(e.contains("client") && e["kind"] == "load") << e.dump();
+
+// A player who never touches the slider runs level 7 at the start size into its saw rails: the blob loses
+// parts, dies with "All BodyParts Have Removed", stops where it died, the "LevelFail" interstitial is
+// asked for 2 s later, the fail panel opens 4 s after the death with the revive offer, and 5 s after that
+// only the skip button is left. The level never finishes.
+TEST(ScenarioTest, AtTheStartSizeTheSawsCutTheBlobToDeathAndThePanelEndsWithTheSkipButton) {
+    GameRun r("cut-to-death");
+    r.Script("at 1 tap\nat 40 quit\n");
+    r.Play("--scene 1 --level 7 --script " + (r.dir / "script.txt").string() + " --seconds 40");
+    ASSERT_EQ(r.exitCode, 0) << r.Raw().substr(0, 2000);
+
+    auto deaths = r.Of("death");
+    ASSERT_EQ(deaths.size(), 1u) << "one death, however many blades follow";
+    EXPECT_EQ(deaths[0]["reason"], "All BodyParts Have Removed");
+    const double died = deaths[0]["t"].get<double>();
+    int cutsBefore = 0;
+    for (auto& c : r.Of("cut")) cutsBefore += c["t"].get<double>() <= died;
+    EXPECT_GE(cutsBefore, 1) << "parts were cut before the death";
+    for (auto& s : r.Of("runner")) {
+        if (s["t"].get<double>() < died) {
+            ASSERT_NEAR(s["size"].get<double>(), 0.35, 1e-3) << "the start size";
+        }
+    }
+    EXPECT_TRUE(r.Of("finish").empty()) << "a failed level never finishes";
+    // The body stopped where it died: every later sample is within a step of the first one after it.
+    std::vector<double> zs;
+    for (auto& s : r.Of("runner"))
+        if (s["t"].get<double>() > died + 0.5) zs.push_back(s["z"].get<double>());
+    ASSERT_FALSE(zs.empty());
+    EXPECT_NEAR(zs.back(), zs.front(), 0.05);
+
+    int fails = 0;
+    for (auto& e : r.Of("analytics")) fails += e["params"].get<std::string>().find("_Fail") != std::string::npos;
+    EXPECT_EQ(fails, 1);
+    double interstitial = -1, panel = -1, skip = -1;
+    for (auto& e : r.Of("ad"))
+        if (e["placement"] == "LevelFail") interstitial = e["t"].get<double>();
+    for (auto& e : r.Of("fail_panel")) {
+        if (e["shows"] == "panel") panel = e["t"].get<double>();
+        if (e["shows"] == "skip") skip = e["t"].get<double>();
+    }
+    const double frame = 1.0 / 60.0 + 1e-6;
+    EXPECT_NEAR(interstitial - died, 2.0, frame);
+    EXPECT_NEAR(panel - died, 4.0, frame);
+    EXPECT_NEAR(skip - panel, 5.0, frame);
+    bool skipShown = false, reviveHidden = false;
+    for (auto& e : r.Of("ui")) {
+        if (e["path"] == "Canvas/FailPanel/Card/SkipButton" && e["shown"] == true) skipShown = true;
+        if (e["path"] == "Canvas/FailPanel/Card/ReviveBtn" && e["shown"] == false) reviveHidden = true;
+    }
+    EXPECT_TRUE(skipShown);
+    EXPECT_TRUE(reviveHidden);
 }

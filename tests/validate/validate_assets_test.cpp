@@ -25,8 +25,8 @@ std::string All(const std::vector<content::ContentError>& errors) {
     return s;
 }
 
-// A copy of level01 in a temporary templates/levels folder, with the track pieces it nests copied beside
-// it: includes resolve in the templates folder the file sits in.
+// A copy of level01 in a temporary templates/levels folder, with the track pieces, hazards and figures it
+// nests copied beside it: includes resolve in the templates folder the file sits in.
 struct BrokenLevel {
     test::TempDir tmp{"jd-validate"};
     fs::path root = tmp.path(), file;
@@ -34,7 +34,8 @@ struct BrokenLevel {
     BrokenLevel() {
         Content::SetRoot(kAssets);
         fs::create_directories(root / "templates/levels");
-        fs::copy(kAssets + "/templates/track", root / "templates/track", fs::copy_options::recursive);
+        for (const char* folder : {"track", "hazards", "characters", "effects"})
+            fs::copy(kAssets + "/templates/" + folder, root / "templates" / folder, fs::copy_options::recursive);
         file = root / "templates/levels/level01.json";
         std::ifstream in(kAssets + "/templates/levels/level01.json");
         level = json::parse(in);
@@ -62,7 +63,7 @@ TEST(ValidateAssetsTest, ABrokenLevelListsEveryFaultWithFilePointerAndReason) {
     BrokenLevel copy;
     json& kids = copy.level["children"];
     ASSERT_GE(kids.size(), 4u);
-    ASSERT_FALSE(kids[2].contains("template")) << "child 2 is expected to be a plain slot object";
+    kids[2] = json{{"name", "Slot"}};  // a plain object to hang the broken components on
     kids[1]["template"] = "track/no_such_piece";
     kids[2]["components"] = json::array({
         {{"type", "BoxCollider"}, {"isTrigger", "yes"}},

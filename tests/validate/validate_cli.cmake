@@ -11,8 +11,11 @@ endif()
 
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR}/templates/levels)
-# The track pieces the level nests: includes resolve in the templates folder the file sits in.
-file(COPY ${SOURCE_DIR}/assets/templates/track DESTINATION ${WORK_DIR}/templates)
+# The track pieces, hazards and figures the level nests: includes resolve in the templates folder the file
+# sits in.
+file(COPY ${SOURCE_DIR}/assets/templates/track ${SOURCE_DIR}/assets/templates/hazards
+     ${SOURCE_DIR}/assets/templates/characters ${SOURCE_DIR}/assets/templates/effects
+     DESTINATION ${WORK_DIR}/templates)
 file(READ ${SOURCE_DIR}/assets/templates/levels/level01.json level)
 string(JSON level SET "${level}" children 1 template "\"track/no_such_piece\"")
 string(JSON level SET "${level}" children 2 components "[{\"type\": \"Jellyfish\"}]")

@@ -1,5 +1,7 @@
 #include "game/game/level_manager.hpp"
 
+#include <algorithm>
+
 #include "game/game/game_data.hpp"
 #include "game/ui/progression_handler.hpp"
 #include "platform/content/resources.hpp"
@@ -96,7 +98,8 @@ Routine LevelManager::loadResorce() {
     int index = 0;
     if (race) {
         if (!VsLevels.empty()) {
-            index = Random::Range(0, int(VsLevels.size()));
+            index = ForcedRaceID ? std::clamp(*ForcedRaceID - 1, 0, int(VsLevels.size()) - 1)
+                                 : Random::Range(0, int(VsLevels.size()));
             GameData::VsLevelNo = index;
             row = &VsLevels[size_t(index)];
         }

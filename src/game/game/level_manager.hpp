@@ -32,6 +32,8 @@ public:
 
     // `--level N` on the command line: test mode with LevelID N for every attempt of this run.
     static inline std::optional<int> ForcedLevelID;
+    // Race row N (1-based) instead of a random one: the level solver plays each race in turn.
+    static inline std::optional<int> ForcedRaceID;
 
     void Setup();
     int CurrentLevelNum();

@@ -1,0 +1,22 @@
+#include "game/camera/enable_later.hpp"
+
+#include "platform/core/game_object.hpp"
+
+namespace jd {
+
+JD_REGISTER_COMPONENT(EnableLater) {
+    t.Field("obj", &EnableLater::obj);
+    t.Field("time", &EnableLater::time);
+    t.Method("delay", &EnableLater::delay);
+}
+
+void EnableLater::OnEnable() {
+    if (GameObject* o = obj.get()) o->SetActive(false);
+    Invoke(&EnableLater::delay, time);
+}
+
+void EnableLater::delay() {
+    if (GameObject* o = obj.get()) o->SetActive(true);
+}
+
+}  // namespace jd

@@ -1,0 +1,19 @@
+#pragma once
+// Reveals an object a fixed time after this one is switched on (and again each time it is).
+#include "platform/content/registry.hpp"
+#include "platform/core/component.hpp"
+
+namespace jd {
+
+class EnableLater : public Component {
+public:
+    JD_COMPONENT(EnableLater)
+
+    Ref<GameObject> obj;
+    float time = 1.f;
+
+    void OnEnable() override;
+    void delay();
+};
+
+}  // namespace jd

@@ -1,0 +1,54 @@
+#include "game/level_objects/body_part_cutter.hpp"
+
+#include <string>
+
+#include "game/level_objects/hazard_context.hpp"
+#include "game/player/blob_slice_controller.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/physics/collider.hpp"
+#include "platform/physics/physics.hpp"
+
+namespace jd {
+
+JD_REGISTER_COMPONENT(BodyPartCutter) {
+    t.Field("Parts", &BodyPartCutter::Parts);
+    t.Field("SliderVal", &BodyPartCutter::SliderVal);
+    t.Field("CutWhenBigger", &BodyPartCutter::CutWhenBigger);
+    t.Field("Once", &BodyPartCutter::Once);
+}
+
+namespace {
+constexpr float kAboveThreshold = 0.01f;
+}
+
+void BodyPartCutter::OnTriggerEnter(Collider& other) { Touch(other.gameObject()); }
+void BodyPartCutter::OnCollisionEnter(const Collision& collision) { Touch(collision.gameObject); }
+
+bool BodyPartCutter::Cuts(float v) const { return CutWhenBigger ? v > SliderVal : v <= SliderVal; }
+
+void BodyPartCutter::Touch(GameObject* other) {
+    if (spent_ || !hazards::IsPlayer(other) || !Cuts(hazards::PlayerScale())) return;
+    BlobSliceController* slicer = hazards::Slicer();
+    if (!slicer) return;
+    if (Once) spent_ = true;
+    // The shield guards every cut inside the controller; say so in the trace all the same.
+    if (hazards::ShieldActive()) {
+        hazards::Trace(gameObject()->name, "spared the shielded blob");
+        return;
+    }
+    std::string what = "cut";
+    for (BodyPartType p : Parts) {
+        slicer->SliceObject(p);
+        what += " ";
+        what += BodyPartTypeName(p);
+    }
+    hazards::Trace(gameObject()->name, what);
+}
+
+bool BodyPartCutter::PassingSizes(SizeWindow& out) const {
+    if (spent_) return false;
+    out = CutWhenBigger ? SizeWindow{0.f, SliderVal} : SizeWindow{SliderVal + kAboveThreshold, 1.f};
+    return true;
+}
+
+}  // namespace jd

@@ -1,0 +1,39 @@
+#include "game/level_objects/break_hurdle.hpp"
+
+#include "game/level_objects/hazard_context.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/core/random.hpp"
+#include "platform/physics/physics.hpp"
+
+namespace jd {
+
+JD_REGISTER_STRUCT(HurdleBreakData) {
+    t.Field("rigidbody", &HurdleBreakData::rigidbody);
+    t.Field("collider", &HurdleBreakData::collider);
+}
+
+JD_REGISTER_COMPONENT(BreakHurdle) {
+    t.Field("animator", &BreakHurdle::animator);
+    t.Field("tweenPlayer", &BreakHurdle::tweenPlayer);
+    t.Field("ExplosionForce", &BreakHurdle::ExplosionForce);
+    t.Field("Breakables", &BreakHurdle::Breakables);
+    t.Method("Break", &BreakHurdle::Break);
+}
+
+void BreakHurdle::Break() {
+    hazards::Play(SoundType::ItemCollision2);
+    if (Animator* a = animator.get()) a->SetEnabled(false);
+    if (Component* c = tweenPlayer.get()) c->SetEnabled(false);
+    for (auto& piece : Breakables) {
+        if (Collider* c = piece.collider.get()) c->isTrigger = false;
+        Rigidbody* body = piece.rigidbody.get();
+        if (!body) continue;
+        body->isKinematic = false;
+        const Vector3 side = Random::Range(0, 2) == 1 ? Vector3(1.f, 0.f, 0.f) : Vector3(-1.f, 0.f, 0.f);
+        const float up = Random::Range(ExplosionForce.x, ExplosionForce.y);
+        body->AddForce(side + Vector3(0.f, 1.f, 0.f) * up, ForceMode::Impulse);
+    }
+    hazards::Trace("BreakHurdle", "broke into pieces");
+}
+
+}  // namespace jd

@@ -1,0 +1,33 @@
+#include "game/level_objects/enemy_attack_zone.hpp"
+
+#include "game/level_objects/enemy.hpp"
+#include "game/level_objects/hazard_context.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/core/log.hpp"
+#include "platform/physics/collider.hpp"
+
+namespace jd {
+
+JD_REGISTER_COMPONENT(EnemyAttackZone) {
+    t.Field("enemy", &EnemyAttackZone::enemy);
+    t.Field("MinSliderVal", &EnemyAttackZone::MinSliderVal);
+}
+
+void EnemyAttackZone::OnTriggerEnter(Collider& other) {
+    if (!hazards::IsPlayer(other.gameObject()) || hazards::PlayerScale() >= MinSliderVal) return;
+    Enemy* e = enemy.get();
+    if (!e) {
+        Log::Error("EnemyAttackZone: '" + gameObject()->name + "' has no enemy; the small blob is not attacked");
+        return;
+    }
+    e->EnemyAttack();
+}
+
+bool EnemyAttackZone::PassingSizes(SizeWindow& out) const {
+    const Enemy* e = enemy.get();
+    if (!e || e->fought()) return false;
+    out = {MinSliderVal, 1.f};
+    return true;
+}
+
+}  // namespace jd

@@ -1,0 +1,27 @@
+#include "game/level_objects/enemy_look_at.hpp"
+
+#include "game/game/game_manager.hpp"
+#include "game/level_objects/speed_slow.hpp"
+
+namespace jd {
+
+JD_REGISTER_COMPONENT(EnemyLookAt) {
+    t.Field("smallEnemies", &EnemyLookAt::smallEnemies);
+    t.Field("slowSpeedTrig", &EnemyLookAt::slowSpeedTrig);
+    t.Field("Player", &EnemyLookAt::Player);
+}
+
+void EnemyLookAt::Start() {
+    if (GameManager* gm = GameManager::Instance.get()) Player = gm->Blob;
+    arrayLength = int(smallEnemies.size());
+}
+
+void EnemyLookAt::Update() {
+    SpeedSlow* zone = slowSpeedTrig.get();
+    Transform* target = Player.get();
+    if (!zone || !zone->canLookatPlayer || !target) return;
+    for (i = 0; i < arrayLength; ++i)
+        if (Transform* e = smallEnemies[size_t(i)].get()) e->LookAt(target->position(), Vector3(0.f, 1.f, 0.f));
+}
+
+}  // namespace jd

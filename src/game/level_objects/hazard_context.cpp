@@ -1,0 +1,89 @@
+#include "game/level_objects/hazard_context.hpp"
+
+#include "game/effects/sound_manager.hpp"
+#include "game/effects/vibration.hpp"
+#include "game/game/game_data.hpp"
+#include "game/game/game_manager.hpp"
+#include "game/player/animation_type.hpp"
+#include "game/player/blob_slice_controller.hpp"
+#include "game/player/player_animation_controller.hpp"
+#include "game/player/player_movement.hpp"
+#include "game/player/player_reward_control.hpp"
+#include "game/player/scale_controller.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/core/trace.hpp"
+#include "platform/physics/collider.hpp"
+
+namespace jd::hazards {
+
+namespace {
+constexpr int64_t kPulseMs = 50;
+constexpr const char* kAITag = "AI";
+}
+
+bool IsPlayer(const GameObject* go) { return go && go->CompareTag(AppConstants::PlayerTag); }
+bool IsAI(const GameObject* go) { return go && go->CompareTag(kAITag); }
+
+PlayerMovement* Movement() {
+    GameManager* gm = GameManager::Instance.get();
+    return gm ? gm->playerMovement.get() : nullptr;
+}
+ScaleController* Scale() {
+    GameManager* gm = GameManager::Instance.get();
+    return gm ? gm->scaleController.get() : nullptr;
+}
+BlobSliceController* Slicer() {
+    GameManager* gm = GameManager::Instance.get();
+    return gm ? gm->blobSliceController.get() : nullptr;
+}
+PlayerAnimationController* Animation() {
+    GameManager* gm = GameManager::Instance.get();
+    return gm ? gm->playerAnimationController.get() : nullptr;
+}
+
+bool ShieldActive() {
+    GameManager* gm = GameManager::Instance.get();
+    PlayerRewardControl* r = gm ? gm->playerRewardControl.get() : nullptr;
+    return r && r->isShieldActive();
+}
+
+float PlayerScale() {
+    ScaleController* s = Scale();
+    return s ? s->PlayerScale : 0.f;
+}
+float ScaleFactor() {
+    ScaleController* s = Scale();
+    return s ? s->_ScaleFactor : 0.f;
+}
+
+void Hold(bool on) {
+    if (PlayerMovement* m = Movement()) m->TempStop = on;
+}
+bool Held() {
+    PlayerMovement* m = Movement();
+    return m && m->TempStop;
+}
+
+void Trigger(int hash, bool saveLastState) {
+    if (PlayerAnimationController* a = Animation()) a->SetAnimationTrigger(hash, saveLastState);
+}
+
+void Play(SoundType type) {
+    if (SoundManager* s = SoundManager::Instance.get()) s->PlayOnShot(type, 1.f);
+}
+void Buzz() { Vibration::Vibrate(kPulseMs); }
+
+float BlobHeightAt(float sliderValue) {
+    ScaleController* s = Scale();
+    const float mult = s ? s->ScaleMuliplayer : 4.f;
+    const float size = math::Clamp(sliderValue, 0.05f, 1.f);
+    float top = 1.f;  // the runner's capsule at unit scale: centre 0.5, height 1
+    if (s)
+        if (auto* cap = s->gameObject()->GetComponent<CapsuleCollider>())
+            top = cap->center.y + std::max(cap->height * 0.5f, cap->radius);
+    return top * size * mult;
+}
+
+void Trace(std::string_view kind, std::string_view what) { TraceEvent("hazard").Field("kind", kind).Field("what", what); }
+
+}  // namespace jd::hazards

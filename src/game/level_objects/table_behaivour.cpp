@@ -1,0 +1,28 @@
+#include "game/level_objects/table_behaivour.hpp"
+
+#include "game/level_objects/hazard_context.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/physics/physics.hpp"
+
+namespace jd {
+
+JD_REGISTER_COMPONENT(TableBehaivour) {
+    t.Field("cloth", &TableBehaivour::cloth);
+    t.Field("diningParent", &TableBehaivour::diningParent);
+}
+
+namespace {
+constexpr float kGoneAfter = 2.f;
+}
+
+void TableBehaivour::OnCollisionEnter(const Collision& collision) {
+    if (!hazards::IsPlayer(collision.gameObject)) return;
+    if (Collider* c = cloth.get()) c->SetEnabled(true);
+    hazards::Play(SoundType::ItemCollision);
+    if (GameObject* set = diningParent.get()) Engine::Get().Destroy(set, kGoneAfter);
+    if (!crashed_) hazards::Trace("TableBehaivour", "crashed");
+    crashed_ = true;
+}
+
+}  // namespace jd

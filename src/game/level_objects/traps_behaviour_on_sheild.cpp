@@ -1,0 +1,26 @@
+#include "game/level_objects/traps_behaviour_on_sheild.hpp"
+
+#include "game/level_objects/hazard_context.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/physics/physics.hpp"
+
+namespace jd {
+
+JD_REGISTER_COMPONENT(TrapsBehaviourOnSheild) {
+    HurdleBase::BaseFields(t);
+    t.Field("rb", &TrapsBehaviourOnSheild::rb);
+}
+
+void TrapsBehaviourOnSheild::Start() { rb = gameObject()->GetComponent<Rigidbody>(); }
+
+void TrapsBehaviourOnSheild::OnCollisionEnter(const Collision& collision) {
+    if (!hazards::IsPlayer(collision.gameObject) || !hazards::ShieldActive()) return;
+    if (Collider* c = _col.get()) c->isTrigger = true;
+    if (Rigidbody* body = rb.get()) {
+        body->isKinematic = false;
+        body->AddForce(transform()->up(), ForceMode::Impulse);
+    }
+    hazards::Trace("TrapsBehaviourOnSheild", "flew off the shielded blob");
+}
+
+}  // namespace jd

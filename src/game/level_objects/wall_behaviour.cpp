@@ -1,0 +1,82 @@
+#include "game/level_objects/wall_behaviour.hpp"
+
+#include "game/game/extentions.hpp"
+#include "game/game/game_manager.hpp"
+#include "game/level_objects/hazard_context.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/tween/tween.hpp"
+
+namespace jd {
+
+JD_REGISTER_COMPONENT(WallBehaviour) {
+    HurdleBase::BaseFields(t);
+    t.Field("WallPieces", &WallBehaviour::WallPieces);
+}
+
+namespace {
+constexpr float kAIGrown = 3.f;
+constexpr float kAIBreaks = 2.f;
+constexpr float kGrowSeconds = 1.f;
+constexpr float kPiecesLinger = 4.f;
+constexpr float kAboveThreshold = 0.01f;  // "bigger than" for a slider that moves in small steps
+}  // namespace
+
+void WallBehaviour::OnTriggerStay(Collider& other) {
+    GameObject* go = other.gameObject();
+    if (hazards::IsPlayer(go) && UseMinScale) {
+        GameManager* gm = GameManager::Instance.get();
+        const bool speedUp = gm && gm->SpeedUp;
+        if (hazards::PlayerScale() <= MinSliderVal && !hazards::ShieldActive() && !speedUp) {
+            if (!hazards::Held()) hazards::Trace("WallBehaviour", "held the blob");
+            hazards::Hold(true);
+            return;
+        }
+        Break(true);
+    }
+    if (hazards::IsAI(go)) {
+        Tweens::Scale(go->transform(), Vector3(kAIGrown), kGrowSeconds).SetEase(Ease::Linear);
+        if (go->transform()->localScale().x > kAIBreaks) Break(false);
+    }
+}
+
+void WallBehaviour::OnTriggerExit(Collider& other) {
+    if (hazards::IsPlayer(other.gameObject())) hazards::Hold(false);
+}
+
+void WallBehaviour::Break(bool releaseHold) {
+    BreakWall();
+    if (releaseHold) hazards::Hold(false);
+    if (DisableColliderOnHit)
+        if (Collider* c = _col.get()) c->SetEnabled(false);
+    DisableWalls();
+}
+
+void WallBehaviour::BreakWall() {
+    hazards::Play(SoundType::ItemCollision);
+    hazards::Buzz();
+    for (auto& piece : WallPieces)
+        if (Rigidbody* b = piece.get()) {
+            b->isKinematic = false;
+            b->WakeUp();
+        }
+    if (!broken_) hazards::Trace("WallBehaviour", "burst into bricks");
+    broken_ = true;
+}
+
+void WallBehaviour::DisableWalls() {
+    StartRoutine(Extentions::DelayAction(
+        this,
+        [this] {
+            for (auto& piece : WallPieces)
+                if (Rigidbody* b = piece.get()) b->gameObject()->SetActive(false);
+        },
+        kPiecesLinger));
+}
+
+bool WallBehaviour::PassingSizes(SizeWindow& out) const {
+    if (!UseMinScale || broken_) return false;
+    out = {MinSliderVal + kAboveThreshold, 1.f};
+    return true;
+}
+
+}  // namespace jd

@@ -1,0 +1,18 @@
+# Runs `jellydash solve --policy SOLVE_POLICY` over every row. The bot must win all of them; a fixed size must
+# fail at least ten of the twelve normal rows (the levels ask for decisions, not one good size).
+execute_process(COMMAND ${JELLYDASH} solve --policy ${SOLVE_POLICY} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+message(STATUS "${out}")
+string(REGEX MATCH "([0-9]+) of ([0-9]+) won; ([0-9]+) of 12 normal rows failed" summary "${out}")
+if(NOT summary)
+  message(FATAL_ERROR "no summary line from solve --policy ${SOLVE_POLICY} (exit ${rc}):\n${out}${err}")
+endif()
+set(won ${CMAKE_MATCH_1})
+set(rows ${CMAKE_MATCH_2})
+set(failed ${CMAKE_MATCH_3})
+if(SOLVE_POLICY STREQUAL "bot")
+  if(NOT rc EQUAL 0 OR NOT won EQUAL rows OR NOT rows EQUAL 15)
+    message(FATAL_ERROR "the bot won ${won} of ${rows} rows (exit ${rc}):\n${out}")
+  endif()
+elseif(failed LESS 10)
+  message(FATAL_ERROR "the fixed '${SOLVE_POLICY}' size failed only ${failed} of 12 normal rows:\n${out}")
+endif()
