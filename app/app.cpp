@@ -26,6 +26,7 @@
 #include "platform/registration/materials.hpp"
 #include "platform/services/ad_network_client.hpp"
 #include "platform/services/consent_client.hpp"
+#include "platform/services/remote_config_client.hpp"
 #include "platform/services/metrics.hpp"
 #include "platform/services/services_config.hpp"
 #include "platform/tween/tween.hpp"
@@ -270,6 +271,9 @@ int RunGame(const Options& o, const char* argv0) {
     if (o.adsFill) ServicesConfig::SetFill(*o.adsFill);
     if (o.adsLatency) ServicesConfig::SetLatency(*o.adsLatency);
     if (!o.consent.empty()) ConsentClient::SetRegion(o.consent);
+    if (!o.remote.empty()) RemoteConfigClient::settings().source = o.remote;
+    // Headless answers come at fixed clock times; a window takes them as they come and never waits.
+    RemoteConfigClient::settings().deterministic = headless;
 
     int exitCode = 0;
     {

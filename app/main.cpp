@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0.0, 600.0));
     cli.add_option("--consent", o.consent, "Where the consent client places the player: eea, other, timeout or error")
         ->check(CLI::IsMember({"eea", "other", "timeout", "error"}));
+    cli.add_option("--remote", o.remote, "Remote configuration source: FILE or an http(s) URL answering {\"AdsSettings\": \"...\"}");
     std::vector<std::string> shots;
     cli.add_option("--screenshot-at", shots, "SECONDS:FILE.png, repeatable: write what the window shows");
     cli.add_option("--quit-after", o.quitAfter, "Quit once the game clock reaches this many seconds")->check(CLI::PositiveNumber);

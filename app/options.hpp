@@ -33,7 +33,8 @@ struct Options {
     bool online = false;
     std::optional<double> adsFill;     // both networks' fill rate, 0..1
     std::optional<double> adsLatency;
-    std::string consent;               // eea, other, timeout or error  // seconds from a load request to its answer
+    std::string consent;
+    std::string remote;                // where remote settings come from: a file or an http(s) address               // eea, other, timeout or error  // seconds from a load request to its answer
     std::vector<Screenshot> screenshots;
     std::optional<double> quitAfter;
     bool autoplay = false;

@@ -40,6 +40,7 @@ JD_REGISTER_COMPONENT(AdsManager) {
     t.Field("Primary", &AdsManager::Primary);
     t.Field("ConsentSettings", &AdsManager::ConsentSettings);
     t.Field("InternetPanel", &AdsManager::InternetPanel);
+    t.Field("RemoteConfig", &AdsManager::RemoteConfig);
     t.Field("BannerID", &AdsManager::BannerID);
     t.Field("MrecID", &AdsManager::MrecID);
     t.Field("InterstitialID", &AdsManager::InterstitialID);
@@ -122,6 +123,7 @@ void AdsManager::Initialize_AdNetworks() {
 Routine AdsManager::StartupRoutine() {
     const RealSeconds second{1.f};
     while (Reachability::internetReachability() == NetworkReachability::NotReachable) co_await second;
+    if (FetchAdsRemoteSettings* remote = RemoteConfig.get()) remote->Initialize();
     TraceEvent("ads_startup").Field("step", "remote settings");
     co_await second;
     TraceEvent("ads_startup").Field("step", "consent");
@@ -215,12 +217,36 @@ int AdsManager::GetRamInGB() {
     return 8;
 }
 
+// The cached copy before the first fetch of a launch, the built-in record before any cache exists. A
+// damaged cache is replaced by the built-in record.
 const AdsRemoteSettings& AdsManager::RemoteSettings() {
-    if (!m_Remote) m_Remote = AdsRemoteSettings{};
+    if (m_Remote) return *m_Remote;
+    AdsRemoteSettings record;
+    std::string text;
+    if (PlayerPrefs::HasKey("RemoteValues")) {
+        text = PlayerPrefs::GetString("RemoteValues");
+        std::string problem, missing;
+        if (!AdsRemoteSettings::FromJson(text, record, problem, missing)) {
+            Log::Error("AdsManager: stored RemoteValues unreadable (" + problem + "); the built-in settings are used and stored");
+            record = AdsRemoteSettings{};
+            text.clear();
+        }
+    }
+    if (text.empty()) {
+        text = record.ToJson();
+        PlayerPrefs::SetString("RemoteValues", text);
+    }
+    m_Remote = record;
+    Log::Debug("Local RemoteValues : " + text);
     return *m_Remote;
 }
 
-void AdsManager::SetRemoteSettings(const AdsRemoteSettings& settings) { m_Remote = settings; }
+void AdsManager::SetRemoteSettings(const AdsRemoteSettings& settings) {
+    m_Remote = settings;
+    std::string text = settings.ToJson();
+    PlayerPrefs::SetString("RemoteValues", text);
+    Log::Debug("Cloud RemoteValues : " + text);
+}
 
 bool AdsManager::isFirstLaunch() { return PlayerPrefs::GetInt("isFirstLaunch", 0) != 0; }
 void AdsManager::SetIsFirstLaunch(bool value) { PlayerPrefs::SetInt("isFirstLaunch", value ? 1 : 0); }

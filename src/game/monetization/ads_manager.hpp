@@ -5,6 +5,7 @@
 
 #include "game/monetization/ads_remote_settings.hpp"
 #include "game/monetization/consent_controller.hpp"
+#include "game/monetization/fetch_ads_remote_settings.hpp"
 #include "game/monetization/internet_panel_manager.hpp"
 #include "game/monetization/networks/ad_network_primary.hpp"
 #include "game/monetization/networks/ad_network_secondary.hpp"
@@ -36,6 +37,7 @@ public:
     Ref<AdNetworkPrimary> Primary;
     Ref<ConsentController> ConsentSettings;
     Ref<InternetPanelManager> InternetPanel;
+    Ref<FetchAdsRemoteSettings> RemoteConfig;
     std::string BannerID, MrecID, InterstitialID, RewardedID;  // secondary network units
     std::string PrimarySDKKey;
     std::string PrimaryBanner, PrimaryInterstitial, PrimaryRewarded, PrimaryAppOpen;

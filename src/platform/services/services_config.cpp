@@ -7,6 +7,7 @@
 #include "platform/content/content.hpp"
 #include "platform/content/validate.hpp"
 #include "platform/core/log.hpp"
+#include "platform/services/remote_config_client.hpp"
 
 namespace jd {
 
@@ -62,7 +63,7 @@ ServicesConfig& ServicesConfig::Get() {
 }
 
 namespace {
-std::vector<content::ContentError> Read(const std::string& path, ServicesConfig& c) {
+std::vector<content::ContentError> Read(const std::string& path, ServicesConfig& c, RemoteConfigClient::Settings& rc) {
     Reader r{path, {}};
     std::ifstream in(path);
     if (!in) {
@@ -83,19 +84,31 @@ std::vector<content::ContentError> Read(const std::string& path, ServicesConfig&
             r.Flag(*it, "/ads", "closeByThemselvesHeadless", c.closeAdsByThemselves);
         }
     }
+    if (auto it = j.find("remote"); it != j.end()) {
+        if (!it->is_object()) {
+            r.Problem("/remote", "expected an object");
+        } else {
+            r.Text(*it, "/remote", "source", rc.source);
+            r.Number(*it, "/remote", "answerSeconds", rc.answerSeconds, 0, 60);
+            r.Number(*it, "/remote", "connectSeconds", rc.connectSeconds, 0.1, 60);
+            r.Number(*it, "/remote", "totalSeconds", rc.totalSeconds, 0.1, 120);
+        }
+    }
     return r.problems;
 }
 
 std::vector<content::ContentError> Check(const std::string& file) {
     ServicesConfig scratch;
-    return Read(file, scratch);
+    RemoteConfigClient::Settings remote;
+    return Read(file, scratch, remote);
 }
 [[maybe_unused]] const int kServicesChecker = content::RegisterDocumentChecker("ads", &Check);
 }  // namespace
 
 bool ServicesConfig::Load(const std::string& path) {
     Get() = ServicesConfig{};
-    auto problems = Read(path, Get());
+    RemoteConfigClient::settings() = RemoteConfigClient::Settings{};
+    auto problems = Read(path, Get(), RemoteConfigClient::settings());
     for (auto& p : problems) content::Report(p);
     return problems.empty();
 }
