@@ -320,11 +320,13 @@ int RunValidate(const std::vector<std::string>& paths, const char* argv0) {
     Content::SetRoot(FindAssetsDir(argv0));
     auto errors = content::ValidateFiles(paths);
     for (auto& e : errors) std::cerr << e.ToString() << "\n";
-    if (errors.empty()) {
+    // Level objects are asked about their values once the files themselves read cleanly.
+    const size_t count = errors.empty() ? size_t(CheckLevelContent(paths)) : errors.size();
+    if (count == 0) {
         std::cout << "content is valid\n";
         return 0;
     }
-    std::cerr << errors.size() << (errors.size() == 1 ? " error\n" : " errors\n");
+    std::cerr << count << (count == 1 ? " error\n" : " errors\n");
     return 1;
 }
 

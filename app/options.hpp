@@ -62,5 +62,8 @@ int RunGame(const Options& o, const char* argv0);
 // Plays catalogue rows headless under a size policy; one line per row; exit 1 when a bot run fails.
 int RunSolve(const SolveOptions& o, const char* argv0);
 int RunValidate(const std::vector<std::string>& paths, const char* argv0);
+// Builds the hazard and level templates among `paths` and reports what their level objects find wrong
+// with their values (file: object (Type): problem); returns how many problems.
+int CheckLevelContent(const std::vector<std::string>& paths);
 
 }  // namespace jd::app

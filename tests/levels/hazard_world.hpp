@@ -1,27 +1,15 @@
 #pragma once
-// The real game scene (player, body parts, camera, HUD, services) with its level content swapped for
-// a straight track and the hazards under test, so a run meets them through real physics.
+// The real game scene on a chosen row, with its level content kept (a whole row played through) or
+// swapped for a straight track and the hazards under test, so a run meets them through real physics.
 #include <string>
 #include <vector>
 
-#include "game/effects/particle_manager.hpp"
-#include "game/effects/sound_manager.hpp"
-#include "game/game/game_manager.hpp"
 #include "game/game/level_manager.hpp"
-#include "game/game_world.hpp"
-#include "game/player/blob_slice_controller.hpp"
-#include "game/player/player_movement.hpp"
-#include "game/player/player_reward_control.hpp"
-#include "game/player/scale_controller.hpp"
 #include "game/ui/progression_handler.hpp"
-#include "game/ui/ui_manager.hpp"
-#include "platform/content/content.hpp"
 #include "platform/content/resources.hpp"
-#include "platform/content/scene_loader.hpp"
-#include "platform/core/game_object.hpp"
 #include "platform/core/transform.hpp"
-#include "platform/registration/materials.hpp"
 #include "platform/ui/selectable.hpp"
+#include "player/game_scene.hpp"
 
 namespace jd::test {
 
@@ -30,24 +18,21 @@ struct Row {
     int number = 1;  // 1-based in its list
 };
 
-class HazardWorld : public GameWorld {
-public:
-    // Loads the game scene on `row` and, unless `keepLevel`, swaps the row's content out.
-    explicit HazardWorld(Row row = {}, bool keepLevel = false) {
-        Content::SetRoot(std::string(JD_SOURCE_DIR) + "/assets");
-        Resources::ClearCache();
-        LoadMaterials(std::string(JD_SOURCE_DIR) + "/assets/materials.json");
+// The row is chosen before the scene is built: a race attempt needs the finish counter at 4.
+struct RowChoice {
+    explicit RowChoice(Row row) {
         ProgressionHandler::count = row.race ? 4 : 0;
         LevelManager::ForcedLevelID.reset();
         LevelManager::ForcedRaceID.reset();
-        (row.race ? LevelManager::ForcedRaceID : LevelManager::ForcedLevelID) = row.number;
-        GameManager::Instance.reset();
-        SoundManager::Instance.reset();
-        ParticleManager::Instance.reset();
-        UIManager::insance.reset();
-        ContentScenes::Install(engine, {"startup", "game"});
-        engine.LoadSceneNow(1);
-        gm = GameManager::Instance.get();
+        if (row.race) LevelManager::ForcedRaceID = row.number;
+    }
+};
+
+class HazardWorld : private RowChoice, public GameScene {
+public:
+    // Loads the game scene on `row` and, unless `keepLevel`, swaps the row's content out.
+    explicit HazardWorld(Row row = {}, bool keepLevel = false)
+        : RowChoice(row), GameScene(row.race ? 0 : row.number), gm(GameScene::gm()) {
         for (int i = 0; i < 60 && gm && !(gm->levelManager && gm->levelManager->obj); ++i) Frames(1);
         if (!keepLevel && gm && gm->levelManager && gm->levelManager->obj)
             engine.DestroyImmediate(gm->levelManager->obj.get());
@@ -78,17 +63,10 @@ public:
         if (Slider* s = scale()->_ScaleSlider.get()) s->SetValue(v);
         Frames(20);
     }
-    void Shield(bool on) { gm->playerRewardControl->SetShieldShown(on); }
-    // The start input: its first StartGame of a load is swallowed, as the tap on the waiting screen does.
-    void Run() {
-        gm->StartGame();
-        gm->StartGame();
-        Frames(1);
-    }
+    void Shield(bool on) { reward()->SetShieldShown(on); }
+    void Run() { StartRun(); }
 
     ScaleController* scale() const { return gm->scaleController.get(); }
-    PlayerMovement* runner() const { return gm->playerMovement.get(); }
-    BlobSliceController* slicer() const { return gm->blobSliceController.get(); }
     float z() const { return runner()->transform()->position().z; }
     Vector3 pos() const { return runner()->transform()->position(); }
     bool failed() const { return slicer() && slicer()->isPlayerDead; }

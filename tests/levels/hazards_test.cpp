@@ -6,6 +6,7 @@
 #include "game/level_objects/size_gate.hpp"
 #include "game/level_objects/wall_behaviour.hpp"
 #include "levels/hazard_world.hpp"
+#include "levels/levels_world.hpp"
 #include "platform/physics/rigidbody.hpp"
 
 using namespace jd;
@@ -177,4 +178,78 @@ TEST(HazardRulesTest, EveryHazardTellsWhichSizesPassIt) {
         EXPECT_NEAR(all.lo, c.lo, 0.011f);
         EXPECT_NEAR(all.hi, c.hi, 0.011f);
     }
+}
+
+// While a speed pad's boost lasts, a wall breaks for a blob of any size.
+TEST(HazardRulesTest, ABoostedSmallBlobBreaksTheWall) {
+    test::HazardWorld w;
+    w.Track();
+    GameObject* wall = w.Spawn("hazards/brick_wall", Vector3(0.f, 0.f, kAt));
+    w.Size(0.2f);
+    w.Run();
+    w.gm->SpeedUp = true;  // what the pad sets for 0.7 s; held here for the length of the approach
+    w.Seconds(6.0);
+    EXPECT_TRUE(wall->GetComponent<WallBehaviour>()->broken());
+    EXPECT_GT(w.z(), kAt + 6.f);
+}
+
+// The AI runner of a race has rules of its own: blades shrink it to 0.2 so it gets under them, a wall
+// grows it towards 3 and breaks once it is past 2.
+TEST(HazardRulesTest, TheAIRunnerShrinksUnderBladesAndGrowsThroughWalls) {
+    struct Case {
+        const char* hazard;
+        float scale;
+    };
+    for (Case c : {Case{"hazards/blade_trap", 0.2f}, Case{"hazards/brick_wall", 3.f}}) {
+        SCOPED_TRACE(c.hazard);
+        test::LevelsWorld w;
+        test::Runner ai = w.AddAI();
+        for (float z = 0.f; z < 80.f; z += 10.f) w.Spawn("track/straight_10", Vector3(0.f, 0.f, z));
+        GameObject* hazard = w.Spawn(c.hazard, Vector3(0.f, 0.f, kAt));
+        w.Frames(1);
+        ai.movement->TempStop = false;
+        w.Seconds(8.0);
+        EXPECT_NEAR(ai.blob->transform()->localScale().x, c.scale, 0.05f);
+        EXPECT_GT(ai.root->transform()->position().z, kAt + 6.f) << "the AI got past";
+        if (auto* wall = hazard->GetComponent<WallBehaviour>()) {
+            EXPECT_TRUE(wall->broken());
+        }
+    }
+}
+
+// Jelly pickups give back one part each (the torso first) and are used up whether or not anything was
+// cut; a dining table is crashed through and its set is gone two seconds later.
+TEST(HazardRulesTest, PickupsRestorePartsAndTablesAreCrashedThrough) {
+    test::HazardWorld w;
+    w.Track();
+    GameObject* empty = w.Spawn("hazards/jelly_pickup", Vector3(0.f, 0.f, 8.f));
+    GameObject* first = w.Spawn("hazards/jelly_pickup", Vector3(0.f, 0.f, 30.f));
+    GameObject* second = w.Spawn("hazards/jelly_pickup", Vector3(0.f, 0.f, 34.f));
+    GameObject* table = w.Spawn("hazards/dining_table", Vector3(0.f, 0.f, 50.f));
+    Ref<GameObject> emptyRef = empty, firstRef = first, secondRef = second, tableRef = table;
+    w.Size(0.35f);
+    w.Run();
+    w.Seconds(1.0);
+    EXPECT_FALSE(emptyRef) << "taken with nothing cut, and gone all the same";
+    EXPECT_EQ(w.slicer()->SlicedCount(), 0);
+    auto allCut = [&w] {  // the head included
+        int n = 0;
+        for (int t = 0; t < kBodyPartTypeCount; ++t) n += w.Part(BodyPartType(t))->IsSliced;
+        return n;
+    };
+    w.slicer()->SliceObject(BodyPartType::UpperTorso);
+    w.slicer()->SliceObject(BodyPartType::LeftLowerArm);
+    const int cut = allCut();
+    ASSERT_GE(cut, 2);
+    while (firstRef && w.z() < 40.f) w.Frames(1);
+    EXPECT_FALSE(firstRef);
+    EXPECT_FALSE(w.Part(BodyPartType::UpperTorso)->IsSliced) << "the torso comes back first";
+    EXPECT_TRUE(w.Part(BodyPartType::LeftLowerArm)->IsSliced);
+    w.Seconds(1.0);
+    EXPECT_FALSE(secondRef);
+    EXPECT_EQ(allCut(), cut - 2) << "one part a pickup";
+    while (w.z() < 48.f) w.Frames(1);
+    w.Seconds(3.0);
+    EXPECT_FALSE(tableRef) << "the set is cleared away after the crash";
+    EXPECT_GT(w.z(), 60.f) << "the blob ran on through the table";
 }

@@ -4,6 +4,9 @@
 #include "game/camera/flame_control.hpp"
 #include "game/camera/hight_adjust.hpp"
 #include "game/camera/item_follow.hpp"
+#include "game/camera/smoke_control.hpp"
+#include "platform/physics/collider.hpp"
+#include "platform/physics/rigidbody.hpp"
 #include "levels/hazard_world.hpp"
 #include "platform/render/particle_system.hpp"
 #include "platform/ui/input.hpp"
@@ -123,4 +126,37 @@ TEST(SceneryTest, ItemFollowEnableLaterAndFlames) {
     // Easing at rate 2 trails a runner at speed v by v / 2.
     EXPECT_NEAR(c.z, w.z() + 10.f - w.runner()->ForwardSpeed / 2.f, 0.5f);
     EXPECT_EQ(still->transform()->position(), Vector3(1.f, 2.f, 3.f));
+}
+
+// Smoke puffs when its object lands on something tagged "Ground", and not before.
+TEST(SceneryTest, SmokePuffsWhenItsObjectLandsOnTheGround) {
+    struct Case {
+        const char* groundTag;
+        bool puffs;
+    };
+    for (Case c : {Case{"Ground", true}, Case{"Untagged", false}}) {
+        SCOPED_TRACE(c.groundTag);
+        test::HazardWorld w;
+        GameObject* floor = w.Spawn("track/straight_20", Vector3(0.f, 0.f, 30.f));
+        floor->tag = c.groundTag;
+        GameObject* brick = w.Make("Brick");
+        brick->transform()->SetPosition(Vector3(0.f, 4.f, 40.f));
+        brick->AddComponent<Rigidbody>();
+        brick->AddComponent<BoxCollider>();
+        GameObject* dust = w.Make("Dust", brick->transform());
+        dust->SetActive(false);  // the effect is set up before it wakes, as content does
+        auto* trigger = dust->AddComponent<SphereCollider>();
+        trigger->isTrigger = true;
+        trigger->radius = 0.6f;
+        auto* puff = dust->AddComponent<ParticleSystem>();
+        puff->playOnAwake = false;
+        puff->loop = false;
+        dust->AddComponent<SmokeControl>();
+        dust->SetActive(true);
+        w.Seconds(0.3);
+        EXPECT_FALSE(puff->isPlaying()) << "still falling";
+        w.Seconds(1.5);
+        EXPECT_LT(brick->transform()->position().y, 1.f) << "it landed";
+        EXPECT_EQ(puff->isPlaying(), c.puffs);
+    }
 }

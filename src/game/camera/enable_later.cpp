@@ -10,6 +10,11 @@ JD_REGISTER_COMPONENT(EnableLater) {
     t.Method("delay", &EnableLater::delay);
 }
 
+void EnableLater::CheckContent(std::vector<std::string>& problems) const {
+    content_check::Missing(problems, "obj", bool(obj));
+    if (time < 0.f) problems.push_back("time must not be negative");
+}
+
 void EnableLater::OnEnable() {
     if (GameObject* o = obj.get()) o->SetActive(false);
     Invoke(&EnableLater::delay, time);

@@ -1,11 +1,12 @@
 #pragma once
 // Reveals an object a fixed time after this one is switched on (and again each time it is).
+#include "game/level_objects/content_check.hpp"
 #include "platform/content/registry.hpp"
 #include "platform/core/component.hpp"
 
 namespace jd {
 
-class EnableLater : public Component {
+class EnableLater : public Component, public ContentCheck {
 public:
     JD_COMPONENT(EnableLater)
 
@@ -14,6 +15,7 @@ public:
 
     void OnEnable() override;
     void delay();
+    void CheckContent(std::vector<std::string>& problems) const override;
 };
 
 }  // namespace jd

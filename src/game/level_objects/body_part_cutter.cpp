@@ -33,16 +33,21 @@ void BodyPartCutter::Touch(GameObject* other) {
     if (Once) spent_ = true;
     // The shield guards every cut inside the controller; say so in the trace all the same.
     if (hazards::ShieldActive()) {
-        hazards::Trace(gameObject()->name, "spared the shielded blob");
+        hazards::Trace("BodyPartCutter", gameObject()->name + " spared the shielded blob");
         return;
     }
-    std::string what = "cut";
+    std::string what = gameObject()->name + " cut";
     for (BodyPartType p : Parts) {
         slicer->SliceObject(p);
         what += " ";
         what += BodyPartTypeName(p);
     }
-    hazards::Trace(gameObject()->name, what);
+    hazards::Trace("BodyPartCutter", what);
+}
+
+void BodyPartCutter::CheckContent(std::vector<std::string>& problems) const {
+    if (Parts.empty()) problems.push_back("Parts is empty: it cuts nothing");
+    content_check::Slider(problems, "SliderVal", SliderVal);
 }
 
 bool BodyPartCutter::PassingSizes(SizeWindow& out) const {

@@ -5,6 +5,7 @@
 
 #include "game/level_objects/size_gate.hpp"
 #include "game/player/body_part_type.hpp"
+#include "game/level_objects/content_check.hpp"
 #include "platform/content/registry.hpp"
 #include "platform/core/component.hpp"
 
@@ -12,7 +13,7 @@ namespace jd {
 
 struct Collision;
 
-class BodyPartCutter : public Component, public SizeGate {
+class BodyPartCutter : public Component, public SizeGate, public ContentCheck {
 public:
     JD_COMPONENT(BodyPartCutter)
 
@@ -27,6 +28,7 @@ public:
     void OnCollisionEnter(const Collision& collision) override;
 
     bool PassingSizes(SizeWindow& out) const override;
+    void CheckContent(std::vector<std::string>& problems) const override;
     // Whether a blob of this slider value gets cut.
     bool Cuts(float sliderValue) const;
 

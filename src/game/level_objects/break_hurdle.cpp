@@ -20,6 +20,12 @@ JD_REGISTER_COMPONENT(BreakHurdle) {
     t.Method("Break", &BreakHurdle::Break);
 }
 
+void BreakHurdle::CheckContent(std::vector<std::string>& problems) const {
+    if (ExplosionForce.x > ExplosionForce.y) problems.push_back("ExplosionForce: the minimum (x) is above the maximum (y)");
+    for (size_t i = 0; i < Breakables.size(); ++i)
+        if (!Breakables[i].rigidbody) problems.push_back("Breakables[" + std::to_string(i) + "].rigidbody is not set");
+}
+
 void BreakHurdle::Break() {
     hazards::Play(SoundType::ItemCollision2);
     if (Animator* a = animator.get()) a->SetEnabled(false);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/anim/animator.hpp"
+#include "game/level_objects/content_check.hpp"
 #include "platform/content/registry.hpp"
 #include "platform/core/component.hpp"
 #include "platform/math/math.hpp"
@@ -17,7 +18,7 @@ struct HurdleBreakData {
     Ref<Collider> collider;  // may be empty
 };
 
-class BreakHurdle : public Component {
+class BreakHurdle : public Component, public ContentCheck {
 public:
     JD_COMPONENT(BreakHurdle)
     using HurdleBreakData = jd::HurdleBreakData;
@@ -30,6 +31,7 @@ public:
     std::vector<HurdleBreakData> Breakables;
 
     void Break();
+    void CheckContent(std::vector<std::string>& problems) const override;
 };
 
 }  // namespace jd

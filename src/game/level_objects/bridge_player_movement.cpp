@@ -7,6 +7,7 @@
 #include "game/player/scale_controller.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
+#include "platform/physics/collider.hpp"
 #include "platform/physics/physics.hpp"
 
 namespace jd {
@@ -63,6 +64,11 @@ void BridgePlayerMovement::SizeCheck(const Collision& collision) {
     _playerHitOneTime = false;
     Log::Debug("balance state");
     hazards::Trace("BridgePlayerMovement", "the blob balances");
+}
+
+void BridgePlayerMovement::CheckContent(std::vector<std::string>& problems) const {
+    const Collider* c = gameObject()->GetComponent<Collider>();
+    if (!c || c->isTrigger) problems.push_back("needs a solid collider to walk on");
 }
 
 bool BridgePlayerMovement::PassingSizes(SizeWindow& out) const {

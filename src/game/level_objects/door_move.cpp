@@ -35,6 +35,10 @@ void DoorMove::OnCollisionStay(const Collision& collision) {
     opened_ = true;
 }
 
+void DoorMove::CheckContent(std::vector<std::string>& problems) const {
+    content_check::Missing(problems, "a box collider on the door", gameObject()->GetComponent<BoxCollider>() != nullptr);
+}
+
 bool DoorMove::PassingSizes(SizeWindow& out) const {
     if (opened_) return false;
     out = {kOpensAbove + kAboveThreshold, 1.f};

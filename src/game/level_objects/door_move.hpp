@@ -2,6 +2,7 @@
 // A swing door: a blob bigger than 0.3 pushes it open; a smaller one is left in front of it, shut.
 // A shielded blob passes through it.
 #include "game/level_objects/size_gate.hpp"
+#include "game/level_objects/content_check.hpp"
 #include "platform/content/registry.hpp"
 #include "platform/core/component.hpp"
 #include "platform/physics/collider.hpp"
@@ -10,7 +11,7 @@ namespace jd {
 
 struct Collision;
 
-class DoorMove : public Component, public SizeGate {
+class DoorMove : public Component, public SizeGate, public ContentCheck {
 public:
     JD_COMPONENT(DoorMove)
 
@@ -21,6 +22,7 @@ public:
     void OnCollisionStay(const Collision& collision) override;
 
     bool PassingSizes(SizeWindow& out) const override;
+    void CheckContent(std::vector<std::string>& problems) const override;
 
     static constexpr float kOpensAbove = 0.3f;
 

@@ -41,6 +41,14 @@ void Enemy::OnValidate() {
     if (!enemyAnim) enemyAnim = gameObject()->GetComponent<Animator>();
 }
 
+void Enemy::CheckContent(std::vector<std::string>& problems) const {
+    HurdleBase::CheckContent(problems);
+    content_check::Missing(problems, "Grave", bool(Grave));
+    content_check::Missing(problems, "Rendrer", bool(Rendrer));
+    content_check::Missing(problems, "EnemyCam", bool(EnemyCam));
+    if (transform()->childCount() < 2) problems.push_back("needs at least two children (the second hides at the knock-out)");
+}
+
 void Enemy::OnTriggerEnter(Collider& other) {
     if (fought_ || !hazards::IsPlayer(other.gameObject())) return;
     fought_ = true;

@@ -13,6 +13,7 @@ public:
     JD_COMPONENT(Enemy)
 
     void OnValidate() override;
+    void CheckContent(std::vector<std::string>& problems) const override;
     void OnTriggerEnter(Collider& other) override;
 
     // The enemy wins: the blob is cut to death with "Your height is smaller than enemy".

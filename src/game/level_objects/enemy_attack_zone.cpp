@@ -23,6 +23,11 @@ void EnemyAttackZone::OnTriggerEnter(Collider& other) {
     e->EnemyAttack();
 }
 
+void EnemyAttackZone::CheckContent(std::vector<std::string>& problems) const {
+    content_check::Missing(problems, "enemy", bool(enemy));
+    content_check::Slider(problems, "MinSliderVal", MinSliderVal);
+}
+
 bool EnemyAttackZone::PassingSizes(SizeWindow& out) const {
     const Enemy* e = enemy.get();
     if (!e || e->fought()) return false;

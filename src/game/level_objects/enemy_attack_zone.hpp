@@ -2,6 +2,7 @@
 // In front of a big enemy: a blob that arrives smaller than the enemy's size is beaten (EnemyAttack)
 // before it can start the fight.
 #include "game/level_objects/size_gate.hpp"
+#include "game/level_objects/content_check.hpp"
 #include "platform/content/registry.hpp"
 #include "platform/core/component.hpp"
 
@@ -9,7 +10,7 @@ namespace jd {
 
 class Enemy;
 
-class EnemyAttackZone : public Component, public SizeGate {
+class EnemyAttackZone : public Component, public SizeGate, public ContentCheck {
 public:
     JD_COMPONENT(EnemyAttackZone)
 
@@ -19,6 +20,7 @@ public:
 
     void OnTriggerEnter(Collider& other) override;
     bool PassingSizes(SizeWindow& out) const override;
+    void CheckContent(std::vector<std::string>& problems) const override;
 };
 
 }  // namespace jd

@@ -11,6 +11,12 @@ JD_REGISTER_COMPONENT(EnemyLookAt) {
     t.Field("Player", &EnemyLookAt::Player);
 }
 
+void EnemyLookAt::CheckContent(std::vector<std::string>& problems) const {
+    content_check::Missing(problems, "slowSpeedTrig", bool(slowSpeedTrig));
+    for (size_t k = 0; k < smallEnemies.size(); ++k)
+        if (!smallEnemies[k]) problems.push_back("smallEnemies[" + std::to_string(k) + "] is not set");
+}
+
 void EnemyLookAt::Start() {
     if (GameManager* gm = GameManager::Instance.get()) Player = gm->Blob;
     arrayLength = int(smallEnemies.size());

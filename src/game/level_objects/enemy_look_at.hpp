@@ -2,6 +2,7 @@
 // A group of small enemies that turn to watch the blob while it is inside their slow zone.
 #include <vector>
 
+#include "game/level_objects/content_check.hpp"
 #include "platform/content/registry.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/transform.hpp"
@@ -10,7 +11,7 @@ namespace jd {
 
 class SpeedSlow;
 
-class EnemyLookAt : public Component {
+class EnemyLookAt : public Component, public ContentCheck {
 public:
     JD_COMPONENT(EnemyLookAt)
 
@@ -21,6 +22,7 @@ public:
 
     void Start() override;
     void Update() override;
+    void CheckContent(std::vector<std::string>& problems) const override;
 
 private:
     int arrayLength = 0;

@@ -16,6 +16,12 @@ JD_REGISTER_COMPONENT(Fan) {
     t.Field("jumpEndPos", &Fan::jumpEndPos);
 }
 
+void Fan::CheckContent(std::vector<std::string>& problems) const {
+    content_check::Missing(problems, "jumpEndPos", bool(jumpEndPos));
+    if (!(duration > 0.f)) problems.push_back("duration must be above 0 seconds");
+    if (jumpPower < 0.f) problems.push_back("jumpPower must not be negative");
+}
+
 void Fan::OnTriggerEnter(Collider& other) {
     if (!hazards::IsPlayer(other.gameObject())) return;
     Transform* end = jumpEndPos.get();

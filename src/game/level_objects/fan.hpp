@@ -1,12 +1,13 @@
 #pragma once
 // A fan that throws the blob through the air to a landing mark (over a gap, onto a ledge).
+#include "game/level_objects/content_check.hpp"
 #include "platform/content/registry.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/transform.hpp"
 
 namespace jd {
 
-class Fan : public Component {
+class Fan : public Component, public ContentCheck {
 public:
     JD_COMPONENT(Fan)
 
@@ -16,6 +17,7 @@ public:
     Ref<Transform> jumpEndPos;
 
     void OnTriggerEnter(Collider& other) override;
+    void CheckContent(std::vector<std::string>& problems) const override;
 };
 
 }  // namespace jd

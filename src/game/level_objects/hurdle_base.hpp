@@ -1,13 +1,14 @@
 #pragma once
 // Base of the obstacles that hold the blob to a size threshold (traps, walls, vehicles, the big enemy):
 // the threshold, the wall's collider switch and the obstacle's own collider.
+#include "game/level_objects/content_check.hpp"
 #include "platform/content/registry.hpp"
 #include "platform/core/component.hpp"
 #include "platform/physics/collider.hpp"
 
 namespace jd {
 
-class HurdleBase : public Component {
+class HurdleBase : public Component, public ContentCheck {
 public:
     JD_COMPONENT(HurdleBase)
 
@@ -21,6 +22,7 @@ public:
     void Awake() override { OnValidate(); }
     // Fills _col from this object (the editor's validation hook).
     virtual void OnValidate();
+    void CheckContent(std::vector<std::string>& problems) const override;
 
     // Registers the base fields on a derived type.
     template <class T>

@@ -41,6 +41,13 @@ void SmallEnemyMovement::OnCollisionEnter(const Collision& collision) {
     hazards::Trace("SmallEnemyMovement", "bounced off the small blob");
 }
 
+void SmallEnemyMovement::CheckContent(std::vector<std::string>& problems) const {
+    content_check::Missing(problems, "splat", bool(splat));
+    content_check::Missing(problems, "blob", bool(blob));
+    content_check::Missing(problems, "rb", bool(rb));
+    content_check::Missing(problems, "collider", bool(collider));
+}
+
 bool SmallEnemyMovement::PassingSizes(SizeWindow& out) const {
     if (squashed_) return false;
     out = {kSquashAbove + kAboveThreshold, 1.f};

@@ -1,6 +1,7 @@
 #pragma once
 // One small enemy: a blob bigger than 0.3 squashes it flat for good; a smaller one bounces it away.
 #include "game/level_objects/size_gate.hpp"
+#include "game/level_objects/content_check.hpp"
 #include "platform/content/registry.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/transform.hpp"
@@ -11,7 +12,7 @@ namespace jd {
 
 struct Collision;
 
-class SmallEnemyMovement : public Component, public SizeGate {
+class SmallEnemyMovement : public Component, public SizeGate, public ContentCheck {
 public:
     JD_COMPONENT(SmallEnemyMovement)
 
@@ -23,6 +24,7 @@ public:
 
     void OnCollisionEnter(const Collision& collision) override;
     bool PassingSizes(SizeWindow& out) const override;
+    void CheckContent(std::vector<std::string>& problems) const override;
 
     static constexpr float kSquashAbove = 0.3f;
     bool squashed() const { return squashed_; }

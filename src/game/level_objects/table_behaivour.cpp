@@ -16,6 +16,10 @@ namespace {
 constexpr float kGoneAfter = 2.f;
 }
 
+void TableBehaivour::CheckContent(std::vector<std::string>& problems) const {
+    content_check::Missing(problems, "diningParent", bool(diningParent));
+}
+
 void TableBehaivour::OnCollisionEnter(const Collision& collision) {
     if (!hazards::IsPlayer(collision.gameObject)) return;
     if (Collider* c = cloth.get()) c->SetEnabled(true);

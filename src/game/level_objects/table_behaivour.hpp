@@ -1,5 +1,6 @@
 #pragma once
 // A dining table the blob crashes through: the cloth drops over the mess and the set is gone 2 s later.
+#include "game/level_objects/content_check.hpp"
 #include "platform/content/registry.hpp"
 #include "platform/core/component.hpp"
 #include "platform/physics/collider.hpp"
@@ -8,7 +9,7 @@ namespace jd {
 
 struct Collision;
 
-class TableBehaivour : public Component {
+class TableBehaivour : public Component, public ContentCheck {
 public:
     JD_COMPONENT(TableBehaivour)
 
@@ -17,6 +18,7 @@ public:
     Ref<GameObject> diningParent;
 
     void OnCollisionEnter(const Collision& collision) override;
+    void CheckContent(std::vector<std::string>& problems) const override;
 
 private:
     bool crashed_ = false;

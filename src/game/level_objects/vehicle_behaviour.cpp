@@ -66,6 +66,11 @@ void VehicleBehaviour::Disable() {
     StartRoutine(Extentions::DelayAction(this, [this] { gameObject()->SetActive(false); }, kGoneAfter));
 }
 
+void VehicleBehaviour::CheckContent(std::vector<std::string>& problems) const {
+    HurdleBase::CheckContent(problems);
+    content_check::Missing(problems, "rigidbody", bool(rigidbody));
+}
+
 bool VehicleBehaviour::PassingSizes(SizeWindow& out) const {
     if (!UseMinScale || knocked_) return false;
     out = {0.f, MinSliderVal};

@@ -26,6 +26,7 @@ public:
     void OnCollisionEnter(const Collision& collision) override;
 
     bool PassingSizes(SizeWindow& out) const override;
+    void CheckContent(std::vector<std::string>& problems) const override;
 
 private:
     void Disable();

@@ -73,6 +73,13 @@ void WallBehaviour::DisableWalls() {
         kPiecesLinger));
 }
 
+void WallBehaviour::CheckContent(std::vector<std::string>& problems) const {
+    HurdleBase::CheckContent(problems);
+    if (WallPieces.empty()) problems.push_back("WallPieces is empty: the wall has nothing to break into");
+    for (size_t i = 0; i < WallPieces.size(); ++i)
+        if (!WallPieces[i]) problems.push_back("WallPieces[" + std::to_string(i) + "] is not set");
+}
+
 bool WallBehaviour::PassingSizes(SizeWindow& out) const {
     if (!UseMinScale || broken_) return false;
     out = {MinSliderVal + kAboveThreshold, 1.f};

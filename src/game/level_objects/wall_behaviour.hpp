@@ -20,6 +20,7 @@ public:
     void OnTriggerExit(Collider& other) override;
 
     bool PassingSizes(SizeWindow& out) const override;
+    void CheckContent(std::vector<std::string>& problems) const override;
     bool broken() const { return broken_; }
 
 private:

@@ -1,0 +1,78 @@
+// The second half of `jellydash validate`: hazard and level templates are built in a throwaway engine and
+// every level object is asked whether the values content gave it make sense (thresholds, references).
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "game/level_objects/content_check.hpp"
+#include "options.hpp"
+#include "platform/content/content.hpp"
+#include "platform/content/resources.hpp"
+#include "platform/content/template.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
+
+namespace fs = std::filesystem;
+
+namespace jd::app {
+
+namespace {
+// Templates under a "hazards" or "levels" folder of a "templates" folder: where level objects live.
+bool HoldsLevelObjects(const fs::path& file, fs::path& root, std::string& logical) {
+    if (file.extension() != ".json") return false;
+    for (fs::path p = file.parent_path(); !p.empty() && p != p.root_path(); p = p.parent_path()) {
+        if (p.filename() != "templates") continue;
+        fs::path rel = fs::relative(file, p);
+        const std::string top = rel.begin()->string();
+        if (top != "hazards" && top != "levels") return false;
+        root = p.parent_path();
+        logical = rel.replace_extension().generic_string();
+        return true;
+    }
+    return false;
+}
+}  // namespace
+
+int CheckLevelContent(const std::vector<std::string>& paths) {
+    std::vector<fs::path> files;
+    for (auto& p : paths) {
+        std::error_code ec;
+        if (fs::is_directory(p, ec)) {
+            for (auto it = fs::recursive_directory_iterator(p, ec); !ec && it != fs::recursive_directory_iterator();
+                 it.increment(ec))
+                if (it->is_regular_file(ec)) files.push_back(fs::absolute(it->path()));
+        } else {
+            files.push_back(fs::absolute(p));
+        }
+    }
+    std::sort(files.begin(), files.end());
+    const std::string before = Content::Root();
+    int problems = 0;
+    {
+        Engine engine;
+        InstallServices(engine);
+        Log::SetConsole(false);  // building templates logs their milestones; the report below is what counts
+        for (auto& file : files) {
+            fs::path root;
+            std::string logical;
+            if (!HoldsLevelObjects(file, root, logical)) continue;
+            Content::SetRoot(root.string());
+            Resources::ClearCache();
+            auto tpl = Resources::Load(logical);
+            if (!tpl || !tpl->ok()) continue;  // the first half has reported it
+            GameObject* o = Instantiate(tpl);
+            for (auto& line : CheckLevelObjects(o)) {
+                std::cerr << file.string() << ": " << line << "\n";
+                ++problems;
+            }
+            if (o) engine.DestroyImmediate(o);
+        }
+    }
+    Content::SetRoot(before);
+    Resources::ClearCache();
+    return problems;
+}
+
+}  // namespace jd::app
