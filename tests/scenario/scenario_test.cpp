@@ -244,6 +244,7 @@ TEST(ScenarioTest, OfflineThePopupShowsAndTheGameStillPlays) {
     EXPECT_GE(completes, 2);
     EXPECT_TRUE(r.Of("ads_startup").empty());
     for (auto& e : r.Of("ad")) EXPECT_FALSE(e.contains("client") && e["kind"] == "load") << e.dump();
+}
 
 // A player who never touches the slider runs level 7 at the start size into its saw rails: the blob loses
 // parts, dies with "All BodyParts Have Removed", stops where it died, the "LevelFail" interstitial is
