@@ -139,11 +139,12 @@ int ClientCalls(const GameRun& r, const std::string& kind) {
 // the last one), each closed by itself after its time; the game clock stands while one is on screen.
 TEST(ScenarioTest, TenLevelsWithFullFillShowInterstitialsExactlyWherePacingAllows) {
     GameRun r("ads-fill-1");
-    std::string script = TapEvery(0.5, 420);
-    // Extra requests: before the first delay, seven seconds after the level-2 ad, then well after it.
-    script += "at 8 ad interstitial LevelRestart\nat 70 ad interstitial LevelRestart\nat 80 ad interstitial LevelRestart\n";
+    std::string script = TapEvery(0.5, 520);
+    // Extra requests: before the first delay, seven seconds after the level-2 ad (about 76 s), then well
+    // after it and still 10 s before the level-3 one.
+    script += "at 8 ad interstitial LevelRestart\nat 83 ad interstitial LevelRestart\nat 95 ad interstitial LevelRestart\n";
     r.Script(script);
-    r.Play("--ads-fill 1 --script " + (r.dir / "script.txt").string() + " --seconds 420");
+    r.Play("--ads-fill 1 --autoplay --script " + (r.dir / "script.txt").string() + " --seconds 520");
     ASSERT_EQ(r.exitCode, 0);
 
     int completes = 0;
@@ -180,7 +181,7 @@ TEST(ScenarioTest, TenLevelsWithFullFillShowInterstitialsExactlyWherePacingAllow
 TEST(ScenarioTest, WithNoFillNoAdShowsAndTheGameNeverWaits) {
     GameRun r("ads-fill-0");
     r.Script(TapEvery(0.5, 200));
-    r.Play("--ads-fill 0 --script " + (r.dir / "script.txt").string() + " --seconds 200");
+    r.Play("--ads-fill 0 --autoplay --script " + (r.dir / "script.txt").string() + " --seconds 200");
     ASSERT_EQ(r.exitCode, 0);
     EXPECT_EQ(ClientCalls(r, "show"), 0);
     EXPECT_GT(ClientCalls(r, "load_failed"), 0);
@@ -232,7 +233,7 @@ TEST(ScenarioTest, ConsentInTheRegionShowsTheFormAndTheAnswerReachesEveryClient)
 TEST(ScenarioTest, OfflineThePopupShowsAndTheGameStillPlays) {
     GameRun r("offline");
     r.Script(TapEvery(0.5, 100));
-    r.Play("--offline --script " + (r.dir / "script.txt").string() + " --seconds 100");
+    r.Play("--offline --autoplay --script " + (r.dir / "script.txt").string() + " --seconds 100");
     ASSERT_EQ(r.exitCode, 0);
     int popups = 0, completes = 0;
     for (auto& e : r.Of("analytics")) {
