@@ -29,7 +29,7 @@ public:
     static constexpr float kAppearDelay = 1.f;
     static constexpr float kAppearSeconds = 1.f;
     static constexpr float kLidSeconds = 0.6f;
-    static constexpr float kLidOpenDegrees = -110.f;
+    static constexpr float kLidOpenDegrees = 110.f;
 
     void Start() override;
     void OnTriggerEnter(Collider& other) override;

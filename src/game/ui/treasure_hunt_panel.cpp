@@ -52,7 +52,10 @@ std::string TreasureItemDetail::GetName(int Index) const {
 
 void TreasureHuntPanel::OnEnable() { RewardPanels::Trace("treasure", "shown"); }
 
+bool TreasureHuntPanel::Open() const { return gameObject()->activeInHierarchy() && !answered_; }
+
 void TreasureHuntPanel::Init(std::vector<WearableItems> a) {
+    answered_ = false;
     attachments = std::move(a);
     for (TreasureItemDetail& d : Details)
         if (GameObject* p = d.Parent.get()) p->SetActive(false);
@@ -73,13 +76,19 @@ void TreasureHuntPanel::Claim() {
         Log::Error("TreasureHuntPanel: no 'playerRewardControl' on the game manager; no loot");
         return;
     }
+    if (answered_) return;
     RewardPanels::Trace("treasure", "claim");
-    reward->GivePlayerAttachments(attachments, [] {
+    Ref<TreasureHuntPanel> self(this);
+    reward->GivePlayerAttachments(attachments, [self] {
+        if (TreasureHuntPanel* p = self.get()) p->answered_ = true;
         if (UIManager* ui = UIManager::insance.get()) ui->OnTreasureRecieved();
     });
 }
 
 void TreasureHuntPanel::NoThanks() {
+    // The panel is on its way out: a second press would resume the run twice.
+    if (answered_) return;
+    answered_ = true;
     RewardPanels::Trace("treasure", "declined");
     if (UIManager* ui = UIManager::insance.get())
         ui->OnTreasureFailed();

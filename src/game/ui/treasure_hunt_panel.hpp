@@ -43,6 +43,11 @@ public:
     void NoThanks();
     // The close animation's end.
     void Hide();
+    // Showing and not yet answered (declined or rewarded).
+    bool Open() const;
+
+private:
+    bool answered_ = false;
 };
 
 }  // namespace jd
