@@ -6,7 +6,10 @@
 
 #include "game/game/level_manager.hpp"
 #include "game/level_objects/size_bot.hpp"
-#include "game/monetization/ad_timer.hpp"
+#include "game/monetization/ad_blocker_detector.hpp"
+#include "game/monetization/ads_manager.hpp"
+#include "game/monetization/fake_rating.hpp"
+#include "game/monetization/metrics_activator.hpp"
 #include "game/ui/progression_handler.hpp"
 #include "options.hpp"
 #include "platform/backend/headless/script.hpp"
@@ -32,6 +35,7 @@
 #include "platform/tween/tween.hpp"
 #include "platform/ui/event_system.hpp"
 #include "platform/ui/input.hpp"
+#include "platform/ui/input_log.hpp"
 #include "platform/ui/ui_actions.hpp"
 #include "window_backend.hpp"
 
@@ -175,15 +179,15 @@ void InstallScriptVerbs(Script& script) {
             return false;
         }
         if (ask) {
-            AdTimer* timer = AdTimer::Instance.get();
-            if (!timer) {
-                err = "no ad timer in this run";
+            AdsManager* ads = AdsManager::Instance.get();
+            if (!ads) {
+                err = "no ad layer in this run";
                 return false;
             }
             if (c.args[0] == "rewarded")
-                timer->ShowRewarded([] { TraceEvent("reward").Field("granted", true); }, c.args[1]);
+                ads->ShowRewarded([] { TraceEvent("reward").Field("granted", true); }, c.args[1]);
             else
-                timer->ShowInterstitial(nullptr, c.args[1]);
+                ads->ShowInterstitial(c.args[1]);  // paced, as every interstitial is
             return true;
         }
         if (!AdNetworkClient::CloseFullScreen(c.args[0] == "watch")) {
@@ -224,8 +228,33 @@ SizeBot* AddAutoplay(Engine& engine, float fixedSize) {
     return bot;
 }
 
-int RunGame(const Options& o, const char* argv0) {
+int RunGame(const Options& given, const char* argv0) {
+    Options o = given;
+    if (!o.replay.empty() && !o.headless) {
+        std::cerr << "--replay plays a recording back headless: add --headless\n";
+        return 2;
+    }
+    Recording recording;
+    if (!o.replay.empty()) {
+        std::string why;
+        if (!recording.Load(o.replay, why)) {
+            std::cerr << "--replay: " << why << "\n";
+            return 1;
+        }
+        // The run as it was recorded: its seed, first scene, level choice and machine facts.
+        o.seed = recording.header.seed;
+        o.scene = recording.header.scene;
+        o.level = recording.header.level;
+        o.race = recording.header.race;
+        o.offline = !recording.header.reachable;
+        o.online = recording.header.reachable;
+        if (recording.header.memoryMb > 0) o.deviceMemoryMb = recording.header.memoryMb;
+    }
     const bool headless = o.headless || o.demo || !WindowBackend::Available();
+    if (!o.record.empty() && headless) {
+        std::cerr << "--record records a window run (a headless run is its script and seed already)\n";
+        return 2;
+    }
     if (!o.headless && !o.demo && !WindowBackend::Available())
         std::cout << "No display (or no window backend in this build): running the headless demo instead.\n";
     const bool demo = headless && !o.headless;
@@ -258,6 +287,12 @@ int RunGame(const Options& o, const char* argv0) {
     uint64_t seed = o.seed ? *o.seed
                            : (headless ? 1 : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
     Random::InitState(seed);
+    if (!o.record.empty()) {
+        // What the recorded run depends on and a replay must see the same way.
+        if (!o.deviceMemoryMb) o.deviceMemoryMb = SystemInfo::systemMemorySize();
+        if (!o.offline && !o.online) (Reachability::internetReachability() != NetworkReachability::NotReachable ? o.online : o.offline) = true;
+        o.recordHeader = {seed, o.scene, o.level, o.race, !o.offline, *o.deviceMemoryMb};
+    }
     if (o.deviceMemoryMb) SystemInfo::OverrideMemoryMB(*o.deviceMemoryMb);
     if (o.offline) Reachability::Force(false);
     // Headless runs do not ask the machine: its network must not change a trace.
@@ -274,6 +309,13 @@ int RunGame(const Options& o, const char* argv0) {
     if (!o.remote.empty()) RemoteConfigClient::settings().source = o.remote;
     // Headless answers come at fixed clock times; a window takes them as they come and never waits.
     RemoteConfigClient::settings().deterministic = headless;
+    // The shipped settings name no probe address, so no run reaches outside the machine unless told to.
+    AdBlockerDetector::ProbeAddress = !o.adblockProbe.empty() ? o.adblockProbe : ServicesConfig::Get().probeUrl;
+    AdBlockerDetector::AnswerSeconds = ServicesConfig::Get().probeAnswerSeconds;
+    AdBlockerDetector::Deterministic = headless;
+    AppRating::StorePage = ServicesConfig::Get().storePage;
+    MetricsActivator::APIKEY = ServicesConfig::Get().metricsApiKey;
+    MetricsActivator::Activate();
 
     int exitCode = 0;
     {
@@ -299,7 +341,18 @@ int RunGame(const Options& o, const char* argv0) {
         if (o.autoplay) AddAutoplay(engine);
         if (!engine.LoadSceneNow(o.scene)) exitCode = 1;
 
-        if (headless) {
+        if (!o.replay.empty()) {
+            KeyActions actions;
+            EventToken inputToken = engine.AddSystem(Phase::Input, [&] { actions.Apply(); });
+            for (const RecordedFrame& f : recording.frames) {
+                Screen::width = f.width;
+                Screen::height = f.height;
+                for (const InputEvent& e : f.inputs) e.Apply(actions);
+                engine.Frame(f.dt);
+                if (Application::quitRequested) break;
+            }
+            engine.RemoveSystem(Phase::Input, inputToken);
+        } else if (headless) {
             const double dt = 1.0 / o.fps;
             long frames = o.frames ? *o.frames : long((o.seconds ? *o.seconds : (demo ? 45.0 : 10.0)) * o.fps + 0.5);
             long f = 0;

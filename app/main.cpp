@@ -1,6 +1,7 @@
 // jellydash: the game, its headless runner and the content validator.
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <iostream>
 
 #include "options.hpp"
@@ -34,10 +35,15 @@ int main(int argc, char** argv) {
     cli.add_option("--consent", o.consent, "Where the consent client places the player: eea, other, timeout or error")
         ->check(CLI::IsMember({"eea", "other", "timeout", "error"}));
     cli.add_option("--remote", o.remote, "Remote configuration source: FILE or an http(s) URL answering {\"AdsSettings\": \"...\"}");
+    cli.add_option("--adblock-probe", o.adblockProbe, "Address the ad-blocker check fetches (the shipped settings name none)");
     std::vector<std::string> shots;
     cli.add_option("--screenshot-at", shots, "SECONDS:FILE.png, repeatable: write what the window shows");
     cli.add_option("--quit-after", o.quitAfter, "Quit once the game clock reaches this many seconds")->check(CLI::PositiveNumber);
 
+    cli.add_option("--record", o.record, "Window: write the seed, every input and every frame's time step to FILE");
+    cli.add_option("--replay", o.replay, "Headless: play a --record FILE back, frame by frame")->check(CLI::ExistingFile);
+    std::string window;
+    cli.add_option("--window", window, "WxH: the window's size in pixels (default 540x960)");
     cli.add_flag("--autoplay", o.autoplay, "The bot plays: it sets the size slider from the hazards ahead and starts each run");
 
     std::vector<std::string> paths;
@@ -59,6 +65,15 @@ int main(int argc, char** argv) {
             double at = std::stod(s.substr(0, colon));
             if (at < 0) throw CLI::ValidationError("--screenshot-at", "the time must not be negative");
             o.screenshots.push_back({at, s.substr(colon + 1)});
+        }
+        if (!window.empty()) {
+            int w = 0, h = 0;
+            char x = 0, rest = 0;
+            if (std::sscanf(window.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X') || w < 90 ||
+                h < 160 || w > 8192 || h > 8192)
+                throw CLI::ValidationError("--window", "expected WxH between 90x160 and 8192x8192, got '" + window + "'");
+            o.windowWidth = w;
+            o.windowHeight = h;
         }
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);

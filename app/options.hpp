@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/input_log.hpp"
+
 namespace jd {
 class Engine;
 class SizeBot;
@@ -34,9 +36,15 @@ struct Options {
     std::optional<double> adsFill;     // both networks' fill rate, 0..1
     std::optional<double> adsLatency;
     std::string consent;
+    std::string adblockProbe;          // the ad-blocker check's address; headless runs have none unless given
     std::string remote;                // where remote settings come from: a file or an http(s) address               // eea, other, timeout or error  // seconds from a load request to its answer
     std::vector<Screenshot> screenshots;
     std::optional<double> quitAfter;
+    std::string record;  // --record FILE (window)
+    std::string replay;  // --replay FILE (headless)
+    RecordingHeader recordHeader;  // filled for --record
+    int windowWidth = 540;  // --window WxH
+    int windowHeight = 960;
     bool autoplay = false;
 };
 

@@ -94,7 +94,7 @@ Result PlayRow(const Row& row, float fixedSize, double maxSeconds, const char* a
         AddAutoplay(engine, fixedSize);
         engine.LoadSceneNow(1);
 
-        double startedAt = -1.0, lastHeadwayAt = 0.0;
+        double startedAt = -1.0, lastHeadwayAt = 0.0, stuckAt = -1.0;
         float bestZ = -1e9f;
         bool done = false;
         size_t seen = 0;
@@ -134,13 +134,15 @@ Result PlayRow(const Row& row, float fixedSize, double maxSeconds, const char* a
                 char at[64];
                 std::snprintf(at, sizeof at, "stuck at z %.0f", z);
                 r.reason = std::string(at) + (r.reason.empty() ? "" : ": " + r.reason);
+                stuckAt = lastHeadwayAt;
                 done = true;
             } else if (Time::time - startedAt > maxSeconds) {
                 r.reason = "out of time";
                 done = true;
             }
         }
-        r.seconds = startedAt < 0.0 ? 0.0 : Time::time - startedAt;
+        // A stuck run's time is when it stopped getting anywhere, not when the solver gave up on it.
+        r.seconds = startedAt < 0.0 ? 0.0 : (stuckAt >= 0.0 ? stuckAt : Time::time) - startedAt;
         if (r.won) r.reason.clear();
         if (!r.won && r.reason.empty()) r.reason = "never started";
     }

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <imgui.h>
 
+#include "offscreen_ui.hpp"
 #include "platform/backend/sdl_gl/draw_list.hpp"
 #include "platform/backend/sdl_gl/ui_list.hpp"
 #include "platform/backend/sdl_gl/ui_paint.hpp"
@@ -162,15 +163,9 @@ BENCHMARK(BM_CollectScene)->Unit(benchmark::kMicrosecond);
 // Collecting plus painting the UI into ImGui's vertex buffers (what the GL side then uploads).
 void BM_CollectAndPaintUI(benchmark::State& state) {
     TheLevel();
-    ImGui::CreateContext();
+    bench::OffscreenUI offscreen;
+    gfx::UIFonts& fonts = offscreen.fonts;
     ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    gfx::UIFonts fonts;
-    fonts.Load(*io.Fonts, "/usr/share/fonts/truetype/dejavu");
-    unsigned char* px;
-    int w, h;
-    io.Fonts->GetTexDataAsAlpha8(&px, &w, &h);
-    io.DisplaySize = ImVec2(540, 960);
     std::vector<gfx::UIPaintItem> ui;
     std::vector<UIDrawItem> scratch;
     size_t vertices = 0;
@@ -183,7 +178,6 @@ void BM_CollectAndPaintUI(benchmark::State& state) {
         vertices = size_t(ImGui::GetDrawData()->TotalVtxCount);
     }
     state.counters["vertices"] = double(vertices);
-    ImGui::DestroyContext();
 }
 BENCHMARK(BM_CollectAndPaintUI)->Unit(benchmark::kMicrosecond);
 

@@ -2,6 +2,7 @@
 
 #include "ads/networks_fixture.hpp"
 #include "game/monetization/consent_controller.hpp"
+#include "game/monetization/consent_preferences.hpp"
 #include "platform/prefs/player_prefs.hpp"
 #include "platform/services/consent_client.hpp"
 
@@ -109,4 +110,50 @@ TEST(ConsentTest, TimeoutsAndErrorsEndTheAttemptAndAdsStartAnyway) {
         EXPECT_EQ(w.Gather(), "Consent UpdateError : Network error while updating consent information");
         EXPECT_TRUE(ConsentController::CanInitializeAds());
     }
+}
+
+// The settings' privacy button shows only where privacy options are required; it reopens the form
+// behind a loading panel, and the new answer is applied to every client.
+TEST(ConsentTest, ThePrivacyOptionsButtonReopensTheFormAndAppliesTheNewAnswer) {
+    {
+    ConsentWorld w;
+    ConsentClient::Configure(ConsentClient::Region::Eea, 0.2);
+    w.consent->GatherConsent(false, false, nullptr);
+    w.Seconds(0.5);
+    ASSERT_TRUE(ui::ClickByPath("ConsentForm/Card/Consent"));
+    w.Frames(3);
+    ASSERT_TRUE(ConsentController::isPersonalized());
+
+    GameObject* settings = w.Make("Settings");
+    GameObject* loading = w.Make("Loading", settings->transform());
+    loading->SetActive(false);
+    GameObject* btnGo = w.Make("PrivacyBtn", settings->transform());
+    RectTransform::Of(btnGo);
+    auto* prefs = settings->AddComponent<ConsentPreferences>();
+    prefs->LoadingPanel = loading;
+    prefs->SettingsBtn = btnGo->AddComponent<Button>();
+    w.Frames(1);
+    EXPECT_TRUE(btnGo->activeSelf()) << "required in the region";
+
+    prefs->OpenSettings();
+    EXPECT_TRUE(loading->activeSelf());
+    ASSERT_TRUE(NetworksWorld::Shown("ConsentForm"));
+    ASSERT_TRUE(ui::ClickByPath("ConsentForm/Card/DoNotConsent"));
+    w.Frames(3);
+    EXPECT_FALSE(loading->activeSelf());
+    EXPECT_FALSE(ConsentController::isPersonalized());
+    auto sharing = w.TraceOf("attribution");
+    ASSERT_FALSE(sharing.empty());
+    EXPECT_NE(sharing.back().find(R"("ad_personalization":"0")"), std::string::npos);
+    }
+
+    ConsentWorld other;
+    ConsentClient::Configure(ConsentClient::Region::Other, 0.2);
+    other.Gather();
+    GameObject* b = other.Make("PrivacyBtn");
+    RectTransform::Of(b);
+    auto* p2 = other.Make("Settings")->AddComponent<ConsentPreferences>();
+    p2->SettingsBtn = b->AddComponent<Button>();
+    other.Frames(1);
+    EXPECT_FALSE(b->activeSelf()) << "not required outside the region";
 }

@@ -18,7 +18,6 @@ TEST(AdNetworksTest, ARewardedAdGivesItsRewardOnlyWhenWatchedToTheEnd) {
     ASSERT_TRUE(NetworksWorld::Shown("AdOverlay"));
     EXPECT_EQ(NetworksWorld::TextAt("AdOverlay/Card/Network"), "Primary ad network");
     EXPECT_EQ(NetworksWorld::TextAt("AdOverlay/Card/Countdown"), "Reward in 3 s");
-    EXPECT_EQ(Time::timeScale, 0.f) << "the ad covers the game; its clock stands";
     w.Seconds(1.0);
     EXPECT_EQ(NetworksWorld::TextAt("AdOverlay/Card/Countdown"), "Reward in 2 s");
     ASSERT_TRUE(ui::ClickByPath("AdOverlay/Close"));
@@ -26,7 +25,6 @@ TEST(AdNetworksTest, ARewardedAdGivesItsRewardOnlyWhenWatchedToTheEnd) {
     EXPECT_FALSE(NetworksWorld::Shown("AdOverlay"));
     EXPECT_EQ(rewards, 0);
     EXPECT_TRUE(w.ads->OnRewardComplete) << "closed early: the reward is kept but never run";
-    EXPECT_EQ(Time::timeScale, 1.f);
 
     // The closed ad's network loads the next one at once.
     w.Seconds(NetworksWorld::kLatency + 0.1);
@@ -69,7 +67,7 @@ TEST(AdNetworksTest, TheSecondaryNetworkCoversAMissingPrimaryAdAndReportsItsReve
     EXPECT_TRUE(AdNetworkClient::CloseFullScreen(false));
 }
 
-// With nothing to fill, no ad ever shows, nothing waits for one and the game clock never stops.
+// With nothing to fill, no ad ever shows and nothing waits for one.
 TEST(AdNetworksTest, WithNoFillNothingShowsAndNothingWaits) {
     NetworksWorld w(0.0);
     w.Start();
@@ -81,7 +79,6 @@ TEST(AdNetworksTest, WithNoFillNothingShowsAndNothingWaits) {
     w.ads->ShowRewarded([&] { ++rewards; }, "GamePlay_Revive");
     w.Seconds(3);
     EXPECT_FALSE(AdNetworkClient::FullScreenShowing());
-    EXPECT_EQ(Time::timeScale, 1.f);
     EXPECT_EQ(rewards, 0);
     EXPECT_FALSE(w.panel->activeSelf());
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/game/game_manager.hpp"
+#include "game/effects/particle_manager.hpp"
 #include "game/effects/sound_manager.hpp"
 #include "game/game/scene_fader.hpp"
 #include "game/monetization/ad_timer.hpp"
@@ -35,6 +36,7 @@ struct ScenesWorld : GameWorld {
         GameManager::Instance.reset();
         SceneFader::Instance.reset();
         SoundManager::Instance.reset();
+        ParticleManager::Instance.reset();
         PhysicsWorld::Install(engine);
         TweenManager::Install(engine);
         EventSystem::Install(engine);

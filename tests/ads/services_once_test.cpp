@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "ads/scenes_world.hpp"
+#include "game/effects/particle_manager.hpp"
 #include "game/effects/sound_manager.hpp"
+#include "game/monetization/consent_controller.hpp"
+#include "game/monetization/fetch_ads_remote_settings.hpp"
+#include "game/monetization/internet_panel_manager.hpp"
 #include "game/monetization/networks/ad_network_primary.hpp"
 #include "game/monetization/networks/ad_network_secondary.hpp"
 #include "game/monetization/thread_dispatcher.hpp"
@@ -11,12 +15,14 @@ using namespace jd;
 namespace {
 
 struct ServiceCounts {
-    size_t ads, primary, secondary, timer, dispatcher, sound;
+    size_t ads, primary, secondary, timer, dispatcher, sound, particles, consent, internet, remote;
 };
 
 ServiceCounts CountAll(const test::ScenesWorld& w) {
-    return {w.Count<AdsManager>(),  w.Count<AdNetworkPrimary>(), w.Count<AdNetworkSecondary>(),
-            w.Count<AdTimer>(),     w.Count<ThreadDispatcher>(), w.Count<SoundManager>()};
+    return {w.Count<AdsManager>(),        w.Count<AdNetworkPrimary>(),     w.Count<AdNetworkSecondary>(),
+            w.Count<AdTimer>(),           w.Count<ThreadDispatcher>(),     w.Count<SoundManager>(),
+            w.Count<ParticleManager>(),   w.Count<ConsentController>(),    w.Count<InternetPanelManager>(),
+            w.Count<FetchAdsRemoteSettings>()};
 }
 
 void ExpectOneOfEach(const ServiceCounts& c) {
@@ -26,6 +32,10 @@ void ExpectOneOfEach(const ServiceCounts& c) {
     EXPECT_EQ(c.timer, 1u);
     EXPECT_EQ(c.dispatcher, 1u);
     EXPECT_EQ(c.sound, 1u);
+    EXPECT_EQ(c.particles, 1u);
+    EXPECT_EQ(c.consent, 1u);
+    EXPECT_EQ(c.internet, 1u);
+    EXPECT_EQ(c.remote, 1u);
 }
 
 }  // namespace

@@ -419,7 +419,7 @@ TEST(StartInputTest, OneTapAnywhereStartsTheRunAndLaterTapsDoNothing) {
         hit = r.gameObject.get();
     }
     EXPECT_EQ(hit, t.At("Canvas/StartInput"));
-    ui::TapAt(Vector2(200, 1200));
+    ui::TapAt(Vector2(880, 1200));  // anywhere off the slider column
     t.Frames(1);
     EXPECT_TRUE(t.gm->isGameStarted);  // the swallowed first call is part of the same tap
     EXPECT_EQ(t.TraceOf("analytics").size(), 1u);

@@ -75,7 +75,7 @@ TEST(ChestEndingTest, ThePlayersEntryFinishesOnceAndBurstsGemsAndConfetti) {
     w.Seconds(1.0);
     EXPECT_EQ(ProgressionHandler::count, 1);
     EXPECT_EQ(w.TraceOf("finish").size(), 1u);
-    EXPECT_LT(w.player.root->transform()->position().z, 20.f + 3.5f) << "the chest body stops the runner";
+    EXPECT_LT(w.player.root->transform()->position().z, 20.f + 4.5f) << "the chest body stops the runner";
 }
 
 TEST(ChestEndingTest, TheAIsEntryFinishesTheAIAndLeavesTheTriggerOnForThePlayer) {

@@ -14,6 +14,7 @@
 #include "game/level_objects/stairs.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/level_objects/size_bot.hpp"
+#include "game/level_objects/size_gate.hpp"
 #include "levels/hazard_world.hpp"
 #include "levels/levels_world.hpp"
 #include "platform/render/render_settings.hpp"
@@ -93,6 +94,37 @@ TEST(CatalogueContentTest, EveryLevelLoadsWithoutErrorsAndEndsInOneFinishChest) 
     for (auto& row : c.lm->Levels) check(row, false);
     for (auto& row : c.lm->VsLevels) check(row, true);
     for (auto& l : w.logs) ADD_FAILURE() << l;
+}
+
+// Every row asks for at least four size decisions: set pieces whose hazards let only some sizes through.
+TEST(CatalogueContentTest, EveryRowAsksForAtLeastFourSizeDecisions) {
+    test::LevelsWorld w;
+    Catalogue c(w);
+    ASSERT_NE(c.lm, nullptr);
+    for (auto* list : {&c.lm->Levels, &c.lm->VsLevels})
+        for (auto& row : *list) {
+            SCOPED_TRACE(row.Path);
+            GameObject* level = w.Spawn(row.Path);
+            ASSERT_NE(level, nullptr);
+            w.Frames(1);
+            int decisions = 0;
+            for (Transform* piece : level->transform()->children()) {
+                std::vector<SizeGate*> gates;
+                piece->gameObject()->GetComponentsInChildren<SizeGate>(gates, true);
+                SizeWindow all;
+                bool any = false;
+                for (SizeGate* g : gates) {
+                    SizeWindow one;
+                    if (g->PassingSizes(one)) {
+                        all = all.Intersect(one);
+                        any = true;
+                    }
+                }
+                decisions += any && (all.lo > 0.f || all.hi < 1.f);
+            }
+            EXPECT_GE(decisions, 4);
+            DestroyImmediate(level);
+        }
 }
 
 TEST(MultiEnvTest, AppliesTheSkyAndFogOfTheCurrentRow) {

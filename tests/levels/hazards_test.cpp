@@ -65,6 +65,7 @@ TEST(HazardRulesTest, EachHazardLetsThroughOnlyTheRightSize) {
         {"hazards/truck", 0.28f, false, Outcome::Passes, 0},
         {"hazards/truck", 0.5f, false, Outcome::Held, 0},
         {"hazards/swing_doors", 0.3f, false, Outcome::Held, 0},  // shut for 0.3 exactly
+        {"hazards/swing_doors", 0.05f, false, Outcome::Held, 0},  // the tiniest, fastest blob does not slip through
         {"hazards/swing_doors", 0.35f, false, Outcome::Passes, 0},
         {"hazards/swing_doors", 0.1f, true, Outcome::Passes, 0},
         {"hazards/blade_trap", 0.25f, false, Outcome::Passes, 0},

@@ -135,16 +135,16 @@ int ClientCalls(const GameRun& r, const std::string& kind) {
 }  // namespace
 
 // Ten levels with networks that always fill: an interstitial at every completion from level 2 on and at
-// extra requests only where the pacing allows (not in the first 10 s of game clock, not within 10 s of
-// the last one), each closed by itself after its time; the game clock stands while one is on screen.
+// extra requests only where the pacing allows: never within 10 s of game clock of the last one, and
+// through the ad timer's gate (the level ends) not in the first 10 s either. Each closes by itself.
 TEST(ScenarioTest, TenLevelsWithFullFillShowInterstitialsExactlyWherePacingAllows) {
     GameRun r("ads-fill-1");
-    std::string script = TapEvery(0.5, 520);
-    // Extra requests: before the first delay, seven seconds after the level-2 ad (about 76 s), then well
-    // after it and still 10 s before the level-3 one.
-    script += "at 8 ad interstitial LevelRestart\nat 83 ad interstitial LevelRestart\nat 95 ad interstitial LevelRestart\n";
+    std::string script = TapEvery(0.5, 420);
+    // Extra paced requests: before the first delay (the gate's test, not the paced show's), three seconds
+    // after the level-2 ad, then well after it.
+    script += "at 8 ad interstitial LevelRestart\nat 79 ad interstitial LevelRestart\nat 100 ad interstitial LevelRestart\n";
     r.Script(script);
-    r.Play("--ads-fill 1 --autoplay --script " + (r.dir / "script.txt").string() + " --seconds 520");
+    r.Play("--autoplay --ads-fill 1 --script " + (r.dir / "script.txt").string() + " --seconds 420");
     ASSERT_EQ(r.exitCode, 0);
 
     int completes = 0;
@@ -152,25 +152,26 @@ TEST(ScenarioTest, TenLevelsWithFullFillShowInterstitialsExactlyWherePacingAllow
         if (e["params"].get<std::string>().find("_Complet") != std::string::npos) ++completes;
     ASSERT_GE(completes, 10);
 
-    constexpr double kGate = 0.5;  // the fill animation between the pacing test and the show
+    // The level ends go through the ad timer's fill animation between the pacing test and the show.
+    auto gate = [](const json& e) { return e["placement"] == "LevelComplete" ? 0.5 : 0.0; };
     double lastShown = -1e9;
     int shownLevelEnds = 0, shownExtra = 0, refused = 0;
     for (auto& e : AdRequests(r, "interstitial")) {
         double t = e["t"].get<double>();
         SCOPED_TRACE(e.dump());
         if (e["shown"].get<bool>()) {
-            EXPECT_GT(t - kGate, 10.0 - 1e-3);
-            EXPECT_GT(t - kGate, lastShown + 10.0 - 1e-3);
+            EXPECT_TRUE(gate(e) == 0 || t - gate(e) > 10.0 - 1e-3) << "the gate waits for the first delay";
+            EXPECT_GT(t - gate(e), lastShown + 10.0 - 1e-3);
             lastShown = t;
             (e["placement"] == "LevelComplete" ? shownLevelEnds : shownExtra) += 1;
         } else {
-            EXPECT_TRUE(t <= 10.0 + 1e-3 || t <= lastShown + 10.0 + 1e-3);
+            EXPECT_TRUE((gate(e) > 0 && t <= 10.0 + 1e-3) || t <= lastShown + 10.0 + 1e-3);
             ++refused;
         }
     }
     EXPECT_EQ(shownLevelEnds, completes - 1) << "every completion from level 2 on";
-    EXPECT_EQ(shownExtra, 1);
-    EXPECT_EQ(refused, 2);
+    EXPECT_EQ(shownExtra, 2);
+    EXPECT_EQ(refused, 1);
     EXPECT_EQ(ClientCalls(r, "show"), shownLevelEnds + shownExtra);
     EXPECT_EQ(ClientCalls(r, "close"), ClientCalls(r, "show"));
     EXPECT_EQ(ClientCalls(r, "hidden"), ClientCalls(r, "show"));
@@ -181,7 +182,7 @@ TEST(ScenarioTest, TenLevelsWithFullFillShowInterstitialsExactlyWherePacingAllow
 TEST(ScenarioTest, WithNoFillNoAdShowsAndTheGameNeverWaits) {
     GameRun r("ads-fill-0");
     r.Script(TapEvery(0.5, 200));
-    r.Play("--ads-fill 0 --autoplay --script " + (r.dir / "script.txt").string() + " --seconds 200");
+    r.Play("--autoplay --ads-fill 0 --script " + (r.dir / "script.txt").string() + " --seconds 200");
     ASSERT_EQ(r.exitCode, 0);
     EXPECT_EQ(ClientCalls(r, "show"), 0);
     EXPECT_GT(ClientCalls(r, "load_failed"), 0);
@@ -233,7 +234,7 @@ TEST(ScenarioTest, ConsentInTheRegionShowsTheFormAndTheAnswerReachesEveryClient)
 TEST(ScenarioTest, OfflineThePopupShowsAndTheGameStillPlays) {
     GameRun r("offline");
     r.Script(TapEvery(0.5, 100));
-    r.Play("--offline --autoplay --script " + (r.dir / "script.txt").string() + " --seconds 100");
+    r.Play("--autoplay --offline --script " + (r.dir / "script.txt").string() + " --seconds 100");
     ASSERT_EQ(r.exitCode, 0);
     int popups = 0, completes = 0;
     for (auto& e : r.Of("analytics")) {
@@ -245,6 +246,21 @@ TEST(ScenarioTest, OfflineThePopupShowsAndTheGameStillPlays) {
     EXPECT_GE(completes, 2);
     EXPECT_TRUE(r.Of("ads_startup").empty());
     for (auto& e : r.Of("ad")) EXPECT_FALSE(e.contains("client") && e["kind"] == "load") << e.dump();
+}
+
+// The script closes a rewarded ad early (no reward) or watches it to its end (the reward comes).
+TEST(ScenarioTest, AScriptClosesOrWatchesARewardedAd) {
+    GameRun r("ad-verbs");
+    r.Script("at 7 ad rewarded Shield\nat 9 ad close\nat 20 ad rewarded Shield\nat 22 ad watch\nat 30 quit\n");
+    r.Play("--ads-fill 1 --script " + (r.dir / "script.txt").string() + " --seconds 30");
+    ASSERT_EQ(r.exitCode, 0);
+    std::vector<std::string> closes;
+    for (auto& e : r.Of("ad"))
+        if (e.contains("client") && e["kind"] == "close") closes.push_back(e["detail"].get<std::string>());
+    EXPECT_EQ(closes, (std::vector<std::string>{"closed early", "reward earned"}));
+    auto rewards = r.Of("reward");
+    ASSERT_EQ(rewards.size(), 1u);
+    EXPECT_GE(rewards[0]["t"].get<double>(), 22.0) << "the reward comes with the watched ad, not before";
 }
 
 // A player who never touches the slider runs level 7 at the start size into its saw rails: the blob loses

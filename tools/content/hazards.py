@@ -135,10 +135,13 @@ def truck():
     """A trailer across the track on wheel stacks at the sides: a small blob runs underneath."""
     orange, white = (1.0, 0.47, 0.1, 1), (0.97, 0.95, 0.9, 1)
     kids = [
-        obj("Trailer", comps=[box((8.6, 1.6, 2.4), (0, 2.25, 0))], kids=[
-            mesh("Box", "Cube", orange, pos=(0, 2.25, 0), scale=(8.6, 1.6, 2.4), base=SHINY),
-            mesh("Stripe", "Cube", white, pos=(0, 2.3, -1.21), scale=(8.4, 0.3, 0.02)),
-            mesh("Chassis", "Cube", DARK, pos=(0, 1.38, 0), scale=(8.4, 0.14, 2.0)),
+        # A low flatbed: the follow camera passes over it while the small blob runs underneath.
+        obj("Trailer", comps=[box((8.6, 0.8, 2.4), (0, 1.85, 0))], kids=[
+            mesh("Bed", "Cube", orange, pos=(0, 1.85, 0), scale=(8.6, 0.8, 2.4), base=SHINY),
+            mesh("Stripe", "Cube", white, pos=(0, 1.9, -1.21), scale=(8.4, 0.2, 0.02)),
+            mesh("Chassis", "Cube", DARK, pos=(0, 1.5, 0), scale=(8.4, 0.1, 2.0)),
+            mesh("Pipe0", "Cylinder", STEEL, pos=(0, 2.45, -0.6), rot=(0, 0, 90), scale=(0.4, 4.0, 0.4), base=SHINY),
+            mesh("Pipe1", "Cylinder", STEEL, pos=(0, 2.45, 0.6), rot=(0, 0, 90), scale=(0.4, 4.0, 0.4), base=SHINY),
         ]),
         obj("WheelsL", comps=[box((0.8, 1.45, 2.0), (0, 0.725, 0))], pos=(-3.75, 0, 0), kids=[
             wheel("W0", 0, 0.5, -0.95, 0.5), wheel("W1", 0, 0.5, 0.95, 0.5),
@@ -161,7 +164,9 @@ def truck():
 
 def leaf(name, x, yaw):
     wood, trim = (0.82, 0.46, 0.24, 1), (1.0, 0.8, 0.3, 1)
-    return obj(name, pos=(x, 0, 0), rot=(0, yaw, 0), comps=[box((4, 3, 0.25), (-2, 1.5, 0)), {"type": "DoorMove"}],
+    # The leaves overlap in the middle and reach into the floor, and their colliders are thick: a tiny fast
+    # blob would otherwise be pushed out through the far side of a thin one.
+    return obj(name, pos=(x, 0, 0), rot=(0, yaw, 0), comps=[box((4.15, 3.2, 1.2), (-2.05, 1.5, 0)), {"type": "DoorMove"}],
                kids=[mesh("Panel", "Cube", wood, pos=(-2, 1.5, 0), scale=(3.95, 3, 0.2)),
                      mesh("Window", "Cylinder", GLASS_TINT, pos=(-2, 2.1, 0), rot=(90, 0, 0), scale=(0.9, 0.22, 0.9),
                           base=GLASS, transparency=0.3),

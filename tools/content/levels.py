@@ -146,7 +146,7 @@ def race_parts(doc):
     doc["components"] = [{"type": "AIOnSpecificLevel", "duration": 1, "aiStartPos": {"ref": "RaceMarks/AIStart"},
                           "campos": {"ref": "RaceMarks/CamStart"}, "Endpos": {"ref": "RaceMarks/CamEnd"}}]
     doc["children"].append({"name": "RaceMarks", "children": [
-        {"name": "AIStart", "transform": {"position": [2.5, 0, 2]}},
+        {"name": "AIStart", "transform": {"position": [1.8, 0, 22]}},
         {"name": "CamStart", "transform": {"position": [6, 9, -10], "rotation": [32, -18, 0]}},
         {"name": "CamEnd", "transform": {"position": [0, 2.8, -3.6]}}]})
     return doc

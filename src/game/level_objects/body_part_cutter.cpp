@@ -1,9 +1,12 @@
 #include "game/level_objects/body_part_cutter.hpp"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "game/level_objects/hazard_context.hpp"
 #include "game/player/blob_slice_controller.hpp"
+#include "game/player/body_hit_detection.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/physics.hpp"
@@ -36,9 +39,17 @@ void BodyPartCutter::Touch(GameObject* other) {
         hazards::Trace("BodyPartCutter", gameObject()->name + " spared the shielded blob");
         return;
     }
+    // Through the part's relay on the blob where there is one, as bound content does.
+    std::vector<BodyHitDetection*> relays;
+    slicer->gameObject()->GetComponentsInChildren<BodyHitDetection>(relays, true);
     std::string what = gameObject()->name + " cut";
     for (BodyPartType p : Parts) {
-        slicer->SliceObject(p);
+        auto relay = std::find_if(relays.begin(), relays.end(),
+                                  [p](const BodyHitDetection* r) { return r->responsibleBodyPartType() == p; });
+        if (relay != relays.end())
+            (*relay)->SlicePart();
+        else
+            slicer->SliceObject(p);
         what += " ";
         what += BodyPartTypeName(p);
     }

@@ -1,8 +1,7 @@
 #pragma once
-// Builds the scene-surviving services (sound, ads with both networks, consent, popups, ad timer, ...)
-// from one template, once per run. Both scenes carry it, so the game scene started directly
-// (--scene 1) has its services too, and reloading it adds none. The particle manager joins the
-// services template as one more child once it exists.
+// Builds the scene-surviving services (sound, particles, ads with both networks, consent, popups, ad
+// timer, tuning, rating) from one template, once per run. Both scenes carry it, so the game scene
+// started directly (--scene 1) has its services too, and reloading it adds none.
 #include <string>
 
 #include "platform/content/registry.hpp"

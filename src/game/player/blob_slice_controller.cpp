@@ -254,9 +254,12 @@ void BlobSliceController::MoveDummy(Transform* t) {
     float h = Random::Range(kHeightMin, kHeightMax);
     Vector3 p = t->position();
     Ref<GameObject> g = t->gameObject();
+    Ref<BlobSliceController> self = this;
     Tweens::Jump(t, Vector3(p.x, kDummyFloorY, p.z - d), h, 1, kHopSeconds)
         .SetEase(Ease::InSine)
-        .OnComplete([this, g] { StartRoutine(DisableDummy(g)); });
+        .OnComplete([self, g] {
+            if (BlobSliceController* c = self.get()) c->StartRoutine(c->DisableDummy(g));
+        });
 }
 
 Routine BlobSliceController::DisableDummy(Ref<GameObject> g) {

@@ -1,6 +1,7 @@
 #include "game/player/soft_body.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <type_traits>
 
@@ -143,12 +144,12 @@ struct SpringStep {
     }
 
     Bounds Written() const {
-        Vector3 a(lo[0], lo[1], lo[2]), b(hi[0], hi[1], hi[2]);
-        for (int j = 0; j < 8; ++j) {
-            a = glm::min(a, Vector3(lo8[0][j], lo8[1][j], lo8[2][j]));
-            b = glm::max(b, Vector3(hi8[0][j], hi8[1][j], hi8[2][j]));
+        float a[3], b[3];
+        for (int k = 0; k < 3; ++k) {
+            a[k] = lo[k], b[k] = hi[k];
+            for (int j = 0; j < 8; ++j) a[k] = std::min(a[k], lo8[k][j]), b[k] = std::max(b[k], hi8[k][j]);
         }
-        return Bounds::FromMinMax(a, b);
+        return Bounds::FromMinMax(Vector3(a[0], a[1], a[2]), Vector3(b[0], b[1], b[2]));
     }
 };
 
@@ -170,17 +171,27 @@ void SoftBody::FixedUpdate() {
     if (!mesh || !r || n == 0) return;
     // One matrix each way per step; the bounds are those the renderer had before this step's change.
     const Matrix4 W = transform()->localToWorldMatrix();
-    const Matrix4 L = glm::inverse(W);
+    const glm::mat3 L = glm::inverse(glm::mat3(W));  // the lag needs the rotation and scale only
     // The renderer's world box, from the box of the mesh this step wrote last time (the same box the
     // renderer would compute from the mesh, without walking the vertices again).
-    const Bounds b = hasWritten_ ? written_.Transformed(W) : r->bounds();
-    const float height = b.size().y;
+    // Only its height is needed: the y of the box's centre and the y reach of its three half-axes.
+    float top, height;
+    if (hasWritten_) {
+        const Vector3 c = written_.center, e = written_.extents;
+        const float reach = std::fabs(W[0][1]) * e.x + std::fabs(W[1][1]) * e.y + std::fabs(W[2][1]) * e.z;
+        top = W[0][1] * c.x + W[1][1] * c.y + W[2][1] * c.z + W[3][1] + reach;
+        height = 2.f * reach;
+    } else {
+        const Bounds b = r->bounds();
+        top = b.max().y;
+        height = b.size().y;
+    }
     SpringStep st;
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 4; ++col) st.w[4 * row + col] = W[col][row];
         for (int col = 0; col < 3; ++col) st.l[3 * row + col] = L[col][row];
     }
-    st.top = b.max().y;
+    st.top = top;
     // A limb shrunk to nothing (cut off) has no height: it rests in its shape.
     st.perHeight = height > 1e-6f ? Intensity / height : 0.f;
     st.base = height > 1e-6f ? Intensity : 0.f;

@@ -5,6 +5,7 @@
 #include "game/game/game_manager.hpp"
 #include "game/player/attachments.hpp"
 #include "game/player/player_reward_control.hpp"
+#include "game/monetization/fake_rating.hpp"
 #include "game/ui/level_failpanel.hpp"
 #include "game/ui/progression_handler.hpp"
 #include "game/ui/reward_panels.hpp"
@@ -61,6 +62,8 @@ void UIManager::_Reset() {
     Show(SettingsBtn, true);
     Show(StartWithShieldBtn, level > 1);
     if (level >= 2) {
+        if (level == 2)
+            if (FakeRating* rating = FakeRating::instance.get()) rating->ShowFakeRatingPanel();
         Show(ShopBtn, true);
         // One of the two pre-run offers on even levels, never before a race.
         if (level % 2 == 0 && ProgressionHandler::count != 4 && !sheildOrAccessories.empty()) {

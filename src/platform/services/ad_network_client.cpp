@@ -44,7 +44,6 @@ struct Showing {
     Ref<Text> countdown;
     Ref<Text> hint;
     double remaining = 0;
-    float savedTimeScale = 1.f;
 };
 std::unique_ptr<Showing> g_showing;  // main thread only
 uint64_t g_tickEngine = 0;  // serial of the engine that ticks the screens
@@ -228,10 +227,8 @@ bool AdNetworkClient::Show(AdKind kind, const std::string& unit, ShowCallbacks c
     s->remaining = settings().adSeconds;
     s->callbacks = std::move(callbacks);
 
-    // The ad covers the app: the game's clock stands still until it is closed.
-    s->savedTimeScale = Time::timeScale;
-    Time::timeScale = 0.f;
-
+    // The ad covers the app and takes its touches; the game's clock goes on, so timed script lines
+    // (headless "ad close" / "ad watch") still come due while it is up.
     GameObject* root = ScreenRoot("AdOverlay", kOverlayOrder);
     GameObject* back = Child(root, "Backdrop");
     RectTransform::Of(back)->Stretch();
@@ -278,7 +275,6 @@ bool AdNetworkClient::CloseFullScreen(bool watchedToEnd) {
     if (watchedToEnd) s->remaining = 0;
     const bool earned = s->kind == AdKind::Rewarded && s->remaining <= 0;
     if (GameObject* o = s->overlay.get()) Destroy(o);
-    if (Time::timeScale == 0.f) Time::timeScale = s->savedTimeScale;
     AdNetworkClient* client = s->client;
     Record(client->id_, "close", AdKindName(s->kind), "", earned ? "reward earned" : s->kind == AdKind::Rewarded ? "closed early" : "");
     client->impl_->thread.Post(0, [client, kind = s->kind, earned, cb = std::move(s->callbacks)] {

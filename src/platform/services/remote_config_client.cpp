@@ -13,6 +13,7 @@
 #include "platform/core/time.hpp"
 #include "platform/core/trace.hpp"
 #include "platform/device/reachability.hpp"
+#include "platform/services/async_task.hpp"
 #include "platform/services/client_thread.hpp"
 #include "platform/services/http_client.hpp"
 #include "platform/services/metrics.hpp"
@@ -29,26 +30,18 @@ void Record(std::string_view kind, std::string_view detail = {}) {
     AppendEventsLine("remote_config", kind, {{"detail", detail}});
 }
 
-// One fetch in flight: its thread, its answer, and when the main thread takes it.
+// What one fetch found, written on its thread and read on the main thread afterwards.
 struct Fetch {
-    std::thread worker;
-    std::atomic<bool> done{false};
     bool ok = false;
     std::string text, error;
-    double due = 0;
     std::function<void(bool)> callback;
-    // A run that ends with a fetch in flight waits for it (its time limit bounds the wait).
-    ~Fetch() {
-        if (worker.joinable()) worker.join();
-    }
 };
 
 struct State {
     R::Settings settings;
     std::map<std::string, std::string> defaults, fetched, active;
     R::FetchInfo info;
-    std::unique_ptr<Fetch> fetch;
-    uint64_t engineSerial = 0;
+    bool fetching = false;
 };
 State g;
 
@@ -82,13 +75,11 @@ void Load(const R::Settings s, Fetch& f) {
             f.error = "cannot read '" + s.source + "'";
         }
     }
-    f.done.store(true, std::memory_order_release);
 }
 
 // Main thread: the answer's values, or the reason the fetch failed.
-void Finish() {
-    std::unique_ptr<Fetch> f = std::move(g.fetch);
-    if (f->worker.joinable()) f->worker.join();
+void Finish(const std::shared_ptr<Fetch>& f) {
+    g.fetching = false;
     std::string problem = f->error;
     std::map<std::string, std::string> values;
     if (f->ok) {
@@ -113,19 +104,6 @@ void Finish() {
         Record("fetch_failed", problem);
     }
     if (f->callback) f->callback(true);
-}
-
-void Poll() {
-    if (!g.fetch) return;
-    if (g.settings.deterministic ? Time::unscaledTime + 1e-9 >= g.fetch->due : g.fetch->done.load(std::memory_order_acquire))
-        Finish();
-}
-
-void InstallPoll() {
-    Engine* e = Engine::Current();
-    if (!e || e->serial() == g.engineSerial) return;
-    g.engineSerial = e->serial();
-    e->AddSystem(Phase::Input, [] { Poll(); });
 }
 
 // A continuation on the main thread in a later frame.
@@ -161,8 +139,7 @@ void R::SetDefaultsAsync(std::map<std::string, std::string> defaults, std::funct
 }
 
 void R::FetchAsync(double cacheExpirationSeconds, std::function<void(bool)> done) {
-    InstallPoll();
-    if (g.fetch) {
+    if (g.fetching) {
         Record("fetch_refused", "a fetch is already running");
         Later([done] { if (done) done(false); });
         return;
@@ -170,17 +147,18 @@ void R::FetchAsync(double cacheExpirationSeconds, std::function<void(bool)> done
     Record("fetch", Str(g.settings.source.empty() ? "(no source)" : g.settings.source, ", cache expiration ",
                         cacheExpirationSeconds, " s"));
     g.info.lastFetchStatus = FetchStatus::Pending;
-    auto f = std::make_unique<Fetch>();
+    g.fetching = true;
+    auto f = std::make_shared<Fetch>();
     f->callback = std::move(done);
-    f->due = Time::unscaledTime + g.settings.answerSeconds;
-    if (Reachability::internetReachability() == NetworkReachability::NotReachable && IsAddress(g.settings.source)) {
-        f->error = "no connection";
-        f->done = true;
-    } else {
-        f->worker = std::thread([s = g.settings, fp = f.get()] { Load(s, *fp); });
-    }
-    g.fetch = std::move(f);
-    if (!Engine::Current()) Finish();
+    const bool offline = Reachability::internetReachability() == NetworkReachability::NotReachable && IsAddress(g.settings.source);
+    AsyncTask::Run(
+        [s = g.settings, f, offline] {
+            if (offline)
+                f->error = "no connection";
+            else
+                Load(s, *f);
+        },
+        [f] { Finish(f); }, g.settings.answerSeconds, g.settings.deterministic);
 }
 
 R::FetchInfo R::Info() { return g.info; }
@@ -230,7 +208,7 @@ bool ParseFlatJsonObject(const std::string& text, std::map<std::string, FlatJson
 }
 
 void R::Reset() {
-    if (g.fetch && g.fetch->worker.joinable()) g.fetch->worker.join();
+    AsyncTask::Drop();
     Thread().Clear();
     g = State{};
 }

@@ -84,6 +84,25 @@ std::vector<content::ContentError> Read(const std::string& path, ServicesConfig&
             r.Flag(*it, "/ads", "closeByThemselvesHeadless", c.closeAdsByThemselves);
         }
     }
+    r.Text(j, "", "storePage", c.storePage);
+    if (auto it = j.find("metrics"); it != j.end()) {
+        if (it->is_object())
+            r.Text(*it, "/metrics", "apiKey", c.metricsApiKey);
+        else
+            r.Problem("/metrics", "expected an object");
+    }
+    if (auto it = j.find("probe"); it != j.end()) {
+        if (!it->is_object()) {
+            r.Problem("/probe", "expected an object");
+        } else {
+            r.Text(*it, "/probe", "url", c.probeUrl);
+            r.Number(*it, "/probe", "answerSeconds", c.probeAnswerSeconds, 0, 60);
+            if (!c.probeUrl.empty() && c.probeUrl.rfind("https://", 0) != 0) {
+                r.Problem("/probe/url", "expected an https address");
+                c.probeUrl.clear();
+            }
+        }
+    }
     if (auto it = j.find("remote"); it != j.end()) {
         if (!it->is_object()) {
             r.Problem("/remote", "expected an object");

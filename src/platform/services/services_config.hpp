@@ -22,6 +22,11 @@ struct ServicesConfig {
     AdNetworkSettings secondary{"Secondary ad network"};
     // Headless runs have nobody to press the close button: a full-screen ad then ends when its time is up.
     bool closeAdsByThemselves = false;
+    // The ad-script address the ad-blocker check fetches, and when its answer is taken headless.
+    std::string probeUrl;
+    double probeAnswerSeconds = 1.0;
+    std::string metricsApiKey;  // the metrics client's key (a setting, never in the code)
+    std::string storePage;  // the game's page in the store (the rating fallback)
 
     static ServicesConfig& Get();
     // Resets to the built-in values, then reads the file. Every problem is logged with file and field and

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/backend/sdl_gl/ui_list.hpp"
+
 namespace jd {
 
 struct DevOverlay {
@@ -14,6 +16,13 @@ struct DevOverlay {
     static void Clear();
     static const std::vector<std::pair<std::string, std::string>>& lines();
     static inline bool visible = false;
+
+    // Where a box of `size` sits on a `screen` (pixels, origin bottom-left) without covering any HUD item
+    // drawn this frame: the first free corner, bottom-left first, then the free middle of either edge.
+    // `previous` (a spot index, -1 at first) is kept while it stays free, so the box does not hop about.
+    // Items covering most of the screen (touch fields, full panels) are not HUD items. With no free spot
+    // the bottom-left corner is used.
+    static Rect Place(Vector2 size, Vector2 screen, const std::vector<gfx::UIPaintItem>& items, int& previous);
 };
 
 }  // namespace jd

@@ -140,7 +140,7 @@ Pattern PatternFromName(std::string_view name) {
     static constexpr std::pair<const char*, Pattern> kNames[] = {
         {"checker", Pattern::Checker}, {"stripe", Pattern::Stripes}, {"grid", Pattern::Grid},
         {"dot", Pattern::Dots},         {"noise", Pattern::Noise},    {"brick", Pattern::Bricks},
-        {"wood", Pattern::Wood}};
+        {"wood", Pattern::Wood},        {"arrow", Pattern::Arrows},   {"goo", Pattern::Goo}};
     for (auto& [key, p] : kNames)
         if (n.find(key) != std::string::npos) return p;
     return Pattern::None;

@@ -19,7 +19,7 @@ class GameObject;
 namespace jd::gfx {
 
 // Textures are made from their names; an unknown name draws untextured.
-enum class Pattern : uint8_t { None, Checker, Stripes, Grid, Dots, Noise, Bricks, Wood, Count };
+enum class Pattern : uint8_t { None, Checker, Stripes, Grid, Dots, Noise, Bricks, Wood, Arrows, Goo, Count };
 Pattern PatternFromName(std::string_view name);
 
 struct SkyGradient {

@@ -6,6 +6,7 @@
 #include <imgui.h>
 
 #include <glm/gtc/type_ptr.hpp>
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 
@@ -100,6 +101,17 @@ float pattern(vec2 uv) {
     if (uPattern == 7) {  // wood
         float r = length(uv * vec2(2.0, 16.0)) + vnoise(uv * vec2(3.0, 30.0)) * 0.6;
         return 0.82 + 0.18 * smoothstep(0.3, 0.7, fract(r * 2.0));
+    }
+    if (uPattern == 8) {  // arrows: chevrons pointing along v, two and a half to a face
+        float c = fract(uv.y * 2.5 + abs(uv.x - 0.5) * 2.0);
+        float w = fwidth(uv.y * 2.5) + 1e-4;
+        return 0.4 + 0.6 * smoothstep(0.45 - w, 0.45 + w, c) * (1.0 - smoothstep(0.9 - w, 0.9 + w, c));
+    }
+    if (uPattern == 9) {  // goo: soft blobs and bright bubble rims
+        float n = vnoise(uv * 7.0) * 0.65 + vnoise(uv * 19.0) * 0.35;
+        vec2 b = fract(uv * 5.0) - 0.5;
+        float bubble = smoothstep(0.2, 0.16, abs(length(b) - 0.18));
+        return 0.7 + 0.3 * smoothstep(0.35, 0.65, n) + 0.35 * bubble * step(0.55, vnoise(floor(uv * 5.0) * 1.7));
     }
     return 1.0;
 }
@@ -405,6 +417,44 @@ void Upload(GpuMesh& g, const MeshData& src) {
 }  // namespace
 
 struct GlRenderer::Impl {
+    // The multisampled target everything is drawn into, resolved into the window at the end of a frame.
+    struct Msaa {
+        GLuint fbo = 0, color = 0, depth = 0;
+        int w = 0, h = 0, samples = 0;
+        void Release() {
+            if (fbo) glDeleteFramebuffers(1, &fbo);
+            if (color) glDeleteRenderbuffers(1, &color);
+            if (depth) glDeleteRenderbuffers(1, &depth);
+            fbo = color = depth = 0;
+            w = h = samples = 0;
+        }
+        // False when the driver refuses a target of this many samples.
+        bool Make(int width, int height, int n) {
+            Release();
+            glGenFramebuffers(1, &fbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+            glGenRenderbuffers(1, &color);
+            glBindRenderbuffer(GL_RENDERBUFFER, color);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, GL_RGBA8, width, height);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+            glGenRenderbuffers(1, &depth);
+            glBindRenderbuffer(GL_RENDERBUFFER, depth);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, GL_DEPTH_COMPONENT24, width, height);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+            const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE && glGetError() == GL_NO_ERROR;
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glBindRenderbuffer(GL_RENDERBUFFER, 0);
+            if (!ok) {
+                Release();
+                return false;
+            }
+            w = width;
+            h = height;
+            samples = n;
+            return true;
+        }
+    } msaa;
+    int wantSamples = 0;
     GLuint mesh = 0, sky = 0, fx = 0, ui = 0;
     GLuint skyVao = 0;
     GLuint fxVao = 0, fxVbo = 0;
@@ -465,6 +515,7 @@ GlRenderer::~GlRenderer() {
     GLuint vaos[] = {I.skyVao, I.fxVao, I.uiVao};
     glDeleteVertexArrays(3, vaos);
     if (I.fontTex) glDeleteTextures(1, &I.fontTex);
+    I.msaa.Release();
     for (GLuint p : {I.mesh, I.sky, I.fx, I.ui})
         if (p) glDeleteProgram(p);
 }
@@ -541,9 +592,36 @@ void GlRenderer::SetFontAtlas(const unsigned char* alpha, int width, int height)
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, alpha);
 }
 
+bool GlRenderer::SetSamples(int samples, std::string& why) {
+    auto& I = *impl_;
+    I.msaa.Release();
+    I.wantSamples = 0;
+    if (samples <= 1) return true;
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    if (most < 2) {
+        why = "the driver offers no multisampling";
+        return false;
+    }
+    I.wantSamples = std::min(samples, int(most));
+    // A small trial target: a refusal shows now rather than mid-run.
+    if (!I.msaa.Make(16, 16, I.wantSamples)) {
+        why = "the driver refused a " + std::to_string(I.wantSamples) + "-sample target";
+        I.wantSamples = 0;
+        return false;
+    }
+    return true;
+}
+
+int GlRenderer::samples() const { return impl_->wantSamples; }
+
 void GlRenderer::BeginFrame(int w, int h, bool bars) {
-    ++impl_->frame;
+    auto& I = *impl_;
+    ++I.frame;
     drawCalls_ = 0;
+    if (I.wantSamples > 1 && (I.msaa.w != w || I.msaa.h != h || !I.msaa.fbo) && !I.msaa.Make(w, h, I.wantSamples))
+        I.wantSamples = 0;  // refused at this size: draw straight into the window from now on
+    glBindFramebuffer(GL_FRAMEBUFFER, I.wantSamples > 1 ? I.msaa.fbo : 0);
     glViewport(0, 0, w, h);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -661,9 +739,20 @@ void GlRenderer::DrawScene(const SceneDrawList& L, const ViewportPx& vp) {
     drawFx(L.effects);
 
     if (!L.translucent.empty()) {
+        // Depth first, colour after, drawn only where a surface is the nearest translucent one: a jelly body
+        // shows its skin, not its own back, limbs and face through itself.
         glUseProgram(I.mesh);
         glEnable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glDepthMask(GL_TRUE);
         drawMeshes(L.translucent, L.opaque.size());
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDepthMask(GL_FALSE);
+        glDepthFunc(GL_EQUAL);
+        glEnable(GL_BLEND);
+        drawMeshes(L.translucent, L.opaque.size());
+        glDepthFunc(GL_LEQUAL);
     }
 
     glDepthMask(GL_TRUE);
@@ -722,6 +811,15 @@ void GlRenderer::DrawImGui(const ImDrawData* data, int fbW, int fbH) {
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
+}
+
+void GlRenderer::EndFrame() {
+    auto& I = *impl_;
+    if (I.wantSamples <= 1 || !I.msaa.fbo) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, I.msaa.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, I.msaa.w, I.msaa.h, 0, 0, I.msaa.w, I.msaa.h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GlRenderer::Finish() { glFinish(); }

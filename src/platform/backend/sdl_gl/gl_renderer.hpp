@@ -28,11 +28,18 @@ public:
     // The font atlas as an alpha texture (ImGui's texture id is ignored: there is only this one).
     void SetFontAtlas(const unsigned char* alpha, int width, int height);
 
+    // Multisampled edges with this many samples per pixel (0 or 1: none). False, with the reason, when the
+    // driver refuses; drawing then goes straight into the window, as it does with 0.
+    bool SetSamples(int samples, std::string& why);
+    int samples() const;
+
     // Starts a frame; with `bars`, clears the whole drawable to the bar colour first.
     void BeginFrame(int drawableW, int drawableH, bool bars);
     // Clears the viewport and draws the scene into it.
     void DrawScene(const SceneDrawList& list, const ViewportPx& vp);
     void DrawImGui(const ImDrawData* data, int drawableW, int drawableH);
+    // Puts the frame drawn so far into the window (resolves the multisampled target); before ReadPixels.
+    void EndFrame();
     // The drawable's pixels, top row first, RGB.
     std::vector<uint8_t> ReadPixels(int w, int h) const;
 

@@ -323,13 +323,14 @@ void DrawText(ImDrawList& dl, const UIPaintItem& it, ImVec2 lo, ImVec2 hi, const
     float y = row == 0 ? lo.y : row == 1 ? (lo.y + hi.y - total) * 0.5f : hi.y - total;
     y += (lineH - px) * 0.5f;
     ImU32 c = U32(it.color);
-    // Light texts get a soft drop shadow so they read over the bright 3D scene.
+    // Every text gets an outline of the opposite lightness, so it reads on any sky, track or backing.
     float lum = 0.3f * it.color.r + 0.59f * it.color.g + 0.11f * it.color.b;
-    bool shadowed = lum > 0.55f;
-    ImU32 shadow = U32({0.08f, 0.05f, 0.2f, it.color.a * (it.bold ? 0.4f : 0.5f)});
+    ImU32 edge = lum > 0.5f ? U32({0.1f, 0.07f, 0.22f, it.color.a * 0.9f}) : U32({1.f, 1.f, 1.f, it.color.a * 0.8f});
+    const float o = std::max(1.f, px * 0.055f);
+    static const float kDirs[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
     for (const Line& l : lines) {
         float x = col == 0 ? lo.x : col == 1 ? (lo.x + hi.x - l.w) * 0.5f : hi.x - l.w;
-        if (shadowed) dl.AddText(f, px, ImVec2(x + px * 0.02f, y + px * 0.07f), shadow, l.b, l.e);
+        for (const auto& d : kDirs) dl.AddText(f, px, ImVec2(x + d[0] * o, y + d[1] * o), edge, l.b, l.e);
         dl.AddText(f, px, ImVec2(x, y), c, l.b, l.e);
         y += lineH;
     }

@@ -24,6 +24,7 @@
 #include "platform/device/toast.hpp"
 #include "platform/device/vibrator.hpp"
 #include "platform/ui/input.hpp"
+#include "platform/ui/input_log.hpp"
 #include "platform/ui/selectable.hpp"
 #include "platform/ui/ui_actions.hpp"
 
@@ -37,8 +38,10 @@ double Now() {
     return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
 }
 
-// Game viewport in drawable pixels: 9:16, centred, bars on the long side.
+// Game viewport in drawable pixels: the window's own shape from tall phones (9:21) to tablets (3:4),
+// centred, bars on the long side beyond that; the HUD is anchored, so every phone shape fills the window.
 struct Layout {
+    static constexpr double kTallest = 9.0 / 21.0, kWidest = 3.0 / 4.0;
     int dw = 1, dh = 1;  // drawable
     int ww = 1, wh = 1;  // window (mouse coordinates)
     int vx = 0, vy = 0, vw = 1, vh = 1;  // top-left origin
@@ -47,13 +50,11 @@ struct Layout {
         SDL_GetWindowSize(win, &ww, &wh);
         dw = std::max(dw, 1);
         dh = std::max(dh, 1);
-        if (dw * 16 > dh * 9) {
-            vh = dh;
-            vw = std::max(1, int(std::lround(dh * 9.0 / 16.0)));
-        } else {
-            vw = dw;
-            vh = std::max(1, int(std::lround(dw * 16.0 / 9.0)));
-        }
+        const double aspect = double(dw) / double(dh);
+        vw = dw;
+        vh = dh;
+        if (aspect > kWidest) vw = std::max(1, int(std::lround(dh * kWidest)));
+        if (aspect < kTallest) vh = std::max(1, int(std::lround(dw / kTallest)));
         vx = (dw - vw) / 2;
         vy = (dh - vh) / 2;
     }
@@ -150,42 +151,6 @@ KeyCode MapKey(SDL_Keycode k) {
             return KeyCode::None;
     }
 }
-
-GameObject* Shown(const char* name) {
-    GameObject* go = GameObject::Find(name);
-    return go && go->activeInHierarchy() ? go : nullptr;
-}
-
-// Key actions that act on the UI, applied inside the engine's input phase like a script's.
-struct KeyActions {
-    int sliderSteps = 0;
-    bool restart = false;
-    bool settings = false;
-
-    void Apply() {
-        if (sliderSteps != 0) {
-            Slider* target = nullptr;
-            for (Slider* s : FindObjectsOfType<Slider>()) {
-                if (!s->IsActive()) continue;
-                if (s->gameObject()->name == "SizeSlider") {
-                    target = s;
-                    break;
-                }
-                if (!target) target = s;
-            }
-            if (target && target->IsInteractable())
-                target->SetValue(target->value() + float(sliderSteps) * 0.05f * (target->maxValue - target->minValue));
-        }
-        if (restart)
-            if (GameObject* b = Shown("RestartButton")) ui::ClickByPath(b->path());
-        if (settings) {
-            GameObject* b = Shown("SettingsCloseButton");
-            if (!b) b = Shown("SettingsButton");
-            if (b) ui::ClickByPath(b->path());
-        }
-        *this = {};
-    }
-};
 
 struct ToastShow {
     std::string text;
@@ -287,6 +252,15 @@ int RunWindow(Engine& engine, const WindowOptions& opt) {
             exitCode = 1;
         }
 
+        // JD_MSAA=N: samples per pixel (default 4, 0 for none).
+        int samples = 4;
+        if (const char* m = std::getenv("JD_MSAA"); m && *m) samples = std::clamp(std::atoi(m), 0, 16);
+        if (exitCode == 0) {
+            std::string why;
+            if (!renderer.SetSamples(samples, why))
+                Log::Warning("window: no multisampled edges (" + why + "); drawing without them");
+        }
+
         ImGui::CreateContext();
         ImGuiIO& io = ImGui::GetIO();
         io.IniFilename = nullptr;
@@ -340,6 +314,16 @@ int RunWindow(Engine& engine, const WindowOptions& opt) {
             }
         });
         KeyActions actions;
+        InputRecorder recorder;
+        if (!opt.record.empty()) {
+            std::string why;
+            if (!recorder.Open(opt.record, opt.recordHeader, why)) Log::Error("window: --record: " + why + "; not recording");
+        }
+        // Every input goes to the engine and, when recording, to the file.
+        auto post = [&](const InputEvent& e) {
+            recorder.Add(e);
+            e.Apply(actions);
+        };
         EventToken inputToken = engine.AddSystem(Phase::Input, [&] { actions.Apply(); });
 
         std::vector<WindowOptions::Shot> shots = opt.screenshots;
@@ -358,12 +342,16 @@ int RunWindow(Engine& engine, const WindowOptions& opt) {
         std::vector<gfx::UIPaintItem> uiItems;
         std::vector<UIDrawItem> uiScratch;
         Timing timing;
+        Vector2 overlaySize(230.f, 110.f);
+        int overlaySpot = -1;
         double last = Now(), statsFrom = last, worstFrame = 0;
         long frames = 0;
         double sumUpdate = 0, sumDraw = 0, sumPhysics = 0;
         bool running = exitCode == 0;
         // JD_PROFILE=1: one line per frame with the draw split (GL is finished before the swap to time it).
         const bool profile = std::getenv("JD_PROFILE") != nullptr;
+        // JD_DEV_OVERLAY=1: start with F1's overlay shown (for recordings under Xvfb).
+        if (const char* ov = std::getenv("JD_DEV_OVERLAY"); ov && *ov == '1') DevOverlay::visible = true;
 
         while (running) {
             const double frameStart = Now();
@@ -374,7 +362,7 @@ int RunWindow(Engine& engine, const WindowOptions& opt) {
                     case SDL_WINDOWEVENT:
                         if (e.window.event == SDL_WINDOWEVENT_CLOSE) running = false;
                         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && pointerDown) {
-                            Input::PostPointerCancel(0);
+                            post({InputEvent::Kind::Cancel, 0, {}, false});
                             pointerDown = false;
                         }
                         break;
@@ -383,34 +371,31 @@ int RunWindow(Engine& engine, const WindowOptions& opt) {
                         Vector2 p = layout.ToGame(e.button.x, e.button.y, &inside);
                         if (e.button.button == SDL_BUTTON_LEFT) {
                             if (inside && !pointerDown) {
-                                Input::PostPointerDown(0, p);
+                                post({InputEvent::Kind::Down, 0, p, false});
                                 pointerDown = true;
                             }
                         } else if (e.button.button == SDL_BUTTON_RIGHT) {
-                            Input::PostMouseButton(1, true);
+                            post({InputEvent::Kind::Button, 1, {}, true});
                         } else if (e.button.button == SDL_BUTTON_MIDDLE) {
-                            Input::PostMouseButton(2, true);
+                            post({InputEvent::Kind::Button, 2, {}, true});
                         }
                         break;
                     }
                     case SDL_MOUSEBUTTONUP: {
                         Vector2 p = layout.ToGame(e.button.x, e.button.y);
                         if (e.button.button == SDL_BUTTON_LEFT && pointerDown) {
-                            Input::PostPointerUp(0, p);
+                            post({InputEvent::Kind::Up, 0, p, false});
                             pointerDown = false;
                         } else if (e.button.button == SDL_BUTTON_RIGHT) {
-                            Input::PostMouseButton(1, false);
+                            post({InputEvent::Kind::Button, 1, {}, false});
                         } else if (e.button.button == SDL_BUTTON_MIDDLE) {
-                            Input::PostMouseButton(2, false);
+                            post({InputEvent::Kind::Button, 2, {}, false});
                         }
                         break;
                     }
                     case SDL_MOUSEMOTION: {
                         Vector2 p = layout.ToGame(e.motion.x, e.motion.y);
-                        if (pointerDown)
-                            Input::PostPointerMove(0, p);
-                        else
-                            Input::PostMousePosition(p);
+                        post({pointerDown ? InputEvent::Kind::Move : InputEvent::Kind::Hover, 0, p, false});
                         break;
                     }
                     case SDL_MOUSEWHEEL: {
@@ -423,12 +408,13 @@ int RunWindow(Engine& engine, const WindowOptions& opt) {
                         bool down = e.type == SDL_KEYDOWN;
                         SDL_Keycode k = e.key.keysym.sym;
                         if (!e.key.repeat)
-                            if (KeyCode kc = MapKey(k); kc != KeyCode::None) Input::PostKey(kc, down);
+                            if (KeyCode kc = MapKey(k); kc != KeyCode::None) post({InputEvent::Kind::Key, int(kc), {}, down});
                         if (!down) break;
                         if (k == SDLK_UP || k == SDLK_w) actions.sliderSteps += 1;
                         if (k == SDLK_DOWN || k == SDLK_s) actions.sliderSteps -= 1;
                         if (e.key.repeat) break;
-                        if (k == SDLK_SPACE) ui::TapAt(Vector2(float(Screen::width) * 0.5f, float(Screen::height) * 0.5f));
+                        if (k == SDLK_SPACE)
+                            post({InputEvent::Kind::Tap, 0, Vector2(float(Screen::width) * 0.5f, float(Screen::height) * 0.5f), false});
                         if (k == SDLK_r) actions.restart = true;
                         if (k == SDLK_ESCAPE) actions.settings = true;
                         if (k == SDLK_F12) f12 = true;
@@ -446,6 +432,13 @@ int RunWindow(Engine& engine, const WindowOptions& opt) {
             double now = Now();
             double dt = std::clamp(now - last, 0.0, 0.25);
             last = now;
+            if (recorder.isOpen()) {
+                // The key actions as inputs of this frame; the input phase applies them as before.
+                if (actions.sliderSteps) recorder.Add({InputEvent::Kind::Slider, actions.sliderSteps, {}, false});
+                if (actions.restart) recorder.Add({InputEvent::Kind::Restart, 0, {}, false});
+                if (actions.settings) recorder.Add({InputEvent::Kind::Settings, 0, {}, false});
+                recorder.Frame(dt, Screen::width, Screen::height);
+            }
             physTotal = 0;
             const double u0 = Now();
             engine.Frame(dt);
@@ -479,7 +472,9 @@ int RunWindow(Engine& engine, const WindowOptions& opt) {
                     gfx::PaintEdgeFlash(dl, k, vp);
             }
             if (DevOverlay::visible) {
-                ImGui::SetNextWindowPos(ImVec2(vp.x + 8.f, vp.y + 8.f));
+                // In a corner the HUD leaves free this frame (its size is last frame's).
+                Rect spot = DevOverlay::Place(overlaySize, Vector2(vp.w, vp.h), uiItems, overlaySpot);
+                ImGui::SetNextWindowPos(ImVec2(vp.x + spot.x, vp.y + vp.h - spot.y - spot.height));
                 ImGui::SetNextWindowBgAlpha(0.7f);
                 ImGui::PushFont(fonts.overlay());
                 ImGui::Begin("Developer", nullptr,
@@ -487,14 +482,17 @@ int RunWindow(Engine& engine, const WindowOptions& opt) {
                                  ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
                                  ImGuiWindowFlags_NoNav);
                 ImGui::Text("%.0f fps   frame %.2f ms", timing.frame > 0 ? 1.0 / timing.frame : 0.0, timing.frame * 1e3);
-                ImGui::Text("update %.2f ms (physics %.2f ms)", timing.update * 1e3, timing.physics * 1e3);
-                ImGui::Text("draw %.2f ms  (%d calls)", timing.draw * 1e3, renderer.drawCalls());
-                ImGui::Text("meshes %zu + %zu translucent, %d culled, ui %zu", scene.opaque.size(),
+                ImGui::Text("update  %.2f ms", timing.update * 1e3);
+                ImGui::Text("physics %.2f ms", timing.physics * 1e3);
+                ImGui::Text("draw    %.2f ms (%d calls)", timing.draw * 1e3, renderer.drawCalls());
+                ImGui::Text("meshes %zu+%zu, culled %d, ui %zu", scene.opaque.size(),
                             scene.translucent.size(), scene.culled, uiItems.size());
-                ImGui::Text("%dx%d game in %dx%d, vsync %s", layout.vw, layout.vh, layout.dw, layout.dh,
-                            vsync ? "on" : "off");
+                ImGui::Text("%dx%d game in %dx%d, vsync %s, msaa %dx", layout.vw, layout.vh, layout.dw, layout.dh,
+                            vsync ? "on" : "off", renderer.samples());
                 if (!DevOverlay::lines().empty()) ImGui::Separator();
                 for (auto& [key, text] : DevOverlay::lines()) ImGui::Text("%s: %s", key.c_str(), text.c_str());
+                ImVec2 size = ImGui::GetWindowSize();
+                overlaySize = Vector2(size.x, size.y);
                 ImGui::End();
                 ImGui::PopFont();
             }
@@ -504,6 +502,7 @@ int RunWindow(Engine& engine, const WindowOptions& opt) {
             renderer.BeginFrame(layout.dw, layout.dh, layout.vw != layout.dw || layout.vh != layout.dh);
             renderer.DrawScene(scene, {layout.vx, layout.dh - layout.vy - layout.vh, layout.vw, layout.vh});
             renderer.DrawImGui(ImGui::GetDrawData(), layout.dw, layout.dh);
+            renderer.EndFrame();
             double g1 = 0;
             if (profile) {
                 renderer.Finish();
@@ -565,6 +564,7 @@ int RunWindow(Engine& engine, const WindowOptions& opt) {
                       sumUpdate / measured * 1e3, " ms (physics ", sumPhysics / measured * 1e3, " ms), draw ",
                       sumDraw / measured * 1e3, " ms, worst frame ", worstFrame * 1e3, " ms"));
 
+        recorder.Close();
         engine.RemoveSystem(Phase::Input, inputToken);
         engine.stepObserver.Unsubscribe(stepToken);
         Toast::SetHook(nullptr);

@@ -1,10 +1,12 @@
 #pragma once
-// The windowed backend: an SDL2 window with OpenGL 3.3, the game kept at 9:16 inside it, the mouse as
+// The windowed backend: an SDL2 window with OpenGL 3.3, the game between 9:21 and 3:4 inside it, the mouse as
 // the finger, keys mirroring the touch controls, sound through SDL, toasts and the haptic flash, F1's
 // developer overlay, screenshots. The game itself runs unchanged inside Engine::Frame.
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/ui/input_log.hpp"
 
 namespace jd {
 class Engine;
@@ -24,6 +26,9 @@ struct WindowOptions {
     std::optional<double> quitAfter;  // game-clock seconds
     std::string dataDir;              // F12 screenshots go here
     std::string fontsDir = "/usr/share/fonts/truetype/dejavu";
+    // --record: every input and time step of the run go to this file, after this header.
+    std::string record;
+    RecordingHeader recordHeader;
 };
 
 // The recording options every windowed program takes: `--quit-after SECONDS` and

@@ -1,0 +1,122 @@
+// What the follow camera shows of the blob in the real game scene, measured through the main camera's
+// own matrices on the three screen shapes the game is played on.
+#include <gtest/gtest.h>
+
+#include "framing/game_scene.hpp"
+#include "hud/real_hud.hpp"
+#include "game/player/player_movement.hpp"
+#include "platform/core/transform.hpp"
+
+using namespace jd;
+
+namespace {
+struct Shape {
+    const char* name;
+    int w, h;
+} const kShapes[] = {{"9:16", 540, 960}, {"9:19.5", 540, 1170}, {"3:4", 720, 960}};
+}  // namespace
+
+// At every size the blob stays between a tenth and a quarter of the screen's height, whole on screen,
+// with the track ahead of it in view.
+TEST(FramingTest, TheBlobKeepsItsShareOfTheScreenAtEverySize) {
+    for (const Shape& shape : kShapes) {
+        for (float v : {0.f, 0.2f, 0.35f, 0.55f, 0.8f, 1.f}) {
+            SCOPED_TRACE(testing::Message() << shape.name << " slider " << v);
+            test::GameScene g(shape.w, shape.h);
+            ASSERT_TRUE(g.Load());
+            ASSERT_TRUE(g.Slider(v));
+            g.Seconds(1.5);  // the size eases in, the camera glides to its band
+            ASSERT_TRUE(g.Start());
+            g.Seconds(0.8);
+            GameObject* blob = ui::FindByPath("Player/Blob");
+            ASSERT_NE(blob, nullptr);
+            test::ScreenBox box = g.OnScreen(blob);
+            EXPECT_TRUE(box.Inside()) << box.xMin << ".." << box.xMax << " x " << box.yMin << ".." << box.yMax;
+            EXPECT_GE(box.height(), 0.1f) << "height " << box.height();
+            EXPECT_LE(box.height(), 0.25f);
+            // The track 25 units ahead is on screen, above the blob's feet.
+            Vector3 feet = blob->transform()->position();
+            Bounds ahead{feet + Vector3(0.f, 0.f, 25.f), Vector3(0.f)};
+            test::ScreenBox a = g.Project(ahead);
+            EXPECT_TRUE(a.Inside()) << "ahead at " << a.xMin << ", " << a.yMin;
+            EXPECT_GT(a.yMin, box.yMin);
+        }
+    }
+}
+
+// The camera held at the finish shows the stopped blob and the chest together, whatever the blob's size:
+// a small blob is not lost under a chest that fills the screen, a big one does not push the chest out.
+TEST(FramingTest, TheFinishHoldShowsTheBlobAndTheChestTogether) {
+    for (float v : {0.f, 0.35f, 1.f}) {
+        SCOPED_TRACE(testing::Message() << "slider " << v);
+        test::GameScene g;
+        ASSERT_TRUE(g.Load());
+        ASSERT_TRUE(g.Slider(v));
+        g.Seconds(1.0);
+        ASSERT_TRUE(g.Start());
+        // Straight to the last stretch of the level: the finish itself is what is measured.
+        Transform* chest = g.gm()->finishLine.get();
+        ASSERT_NE(chest, nullptr);
+        Transform* runner = ui::FindByPath("Player")->transform();
+        runner->SetPosition(Vector3(0.f, runner->position().y, chest->position().z - 20.f));
+        for (int i = 0; i < 60 * 8 && !g.gm()->isLevelComplete; ++i) g.Frames(1);
+        ASSERT_TRUE(g.gm()->isLevelComplete);
+        g.Seconds(1.0);  // the hold pins the camera; the blob has stopped and dances
+
+        test::ScreenBox blob = g.OnScreen(ui::FindByPath("Player/Blob"));
+        // The chest itself; its gems have burst into the air by now.
+        test::ScreenBox box;
+        for (const char* part : {"Chest/Base", "Chest/Lid"}) {
+            Transform* t = chest->Find(part);
+            ASSERT_NE(t, nullptr) << part;
+            box = g.Project(t->GetComponent<MeshRenderer>()->bounds(), box);
+        }
+        EXPECT_TRUE(blob.Inside()) << "blob " << blob.xMin << ".." << blob.xMax << " x " << blob.yMin << ".." << blob.yMax;
+        // The chest's front and sides are in view (the open lid of a chest seen by the smallest blob's low
+        // camera may reach past the top edge) and it does not fill the screen.
+        EXPECT_GE(box.xMin, 0.f);
+        EXPECT_LE(box.xMax, 1.f);
+        EXPECT_GE(box.yMin, 0.f);
+        EXPECT_LT(box.yMin, 0.95f);
+        EXPECT_GE(blob.height(), 0.015f);
+        EXPECT_LE(box.height(), 0.4f);
+        EXPECT_LE(box.width(), 0.9f);
+    }
+}
+
+// A race after the camera flight: while the opponent leads, it is on screen and covers no HUD item, at
+// the starting size and for a big, slow blob that it leaves far behind (and that sees it grow on the stairs).
+TEST(FramingTest, TheOpponentStaysInViewAndClearOfTheHudWhileItLeads) {
+    for (float v : {0.35f, 1.f}) {
+        SCOPED_TRACE(testing::Message() << "slider " << v);
+        test::GameScene g;
+        ProgressionHandler::count = 4;  // the next level is a race
+        ASSERT_TRUE(g.Load());
+        ASSERT_TRUE(g.gm()->isAiLevel);
+        for (int i = 0; i < 60 * 10 && g.gm()->isAiLevel; ++i) g.Frames(1);
+        ASSERT_FALSE(g.gm()->isAiLevel) << "the flight ended";
+        ASSERT_TRUE(g.Slider(v));
+        ASSERT_TRUE(g.Start());
+        GameObject* ai = ui::FindByPath("AIPlayer");
+        GameObject* player = ui::FindByPath("Player");
+        ASSERT_NE(ai, nullptr);
+        int seen = 0;
+        // While the opponent leads by more than a few steps: drawing level with it, the player leaves it
+        // beside and then behind the camera.
+        for (int step = 0; step < 200 && g.Running(); ++step) {
+            g.Seconds(0.25);
+            if (ai->transform()->position().z < player->transform()->position().z + 4.f) break;
+            if (ai->GetComponent<PlayerMovement>()->TempStop && seen > 0) break;  // the opponent has finished
+            test::ScreenBox box = g.OnScreen(ai);
+            SCOPED_TRACE(testing::Message() << "after " << step * 0.25 << " s, opponent " << box.xMin << ".." << box.xMax
+                                            << " x " << box.yMin << ".." << box.yMax);
+            EXPECT_TRUE(box.Inside());
+            const Rect px(box.xMin * float(Screen::width), box.yMin * float(Screen::height),
+                          box.width() * float(Screen::width), box.height() * float(Screen::height));
+            for (const char* item : test::kHudItems)
+                for (const Rect& r : test::Footprint(ui::FindByPath(item), false)) EXPECT_FALSE(test::Overlap(px, r)) << item;
+            ++seen;
+        }
+        EXPECT_GE(seen, 16) << "the opponent leads for at least four seconds after the flight";
+    }
+}
