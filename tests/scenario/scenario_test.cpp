@@ -316,12 +316,11 @@ TEST(ScenarioTest, AtTheStartSizeTheSawsCutTheBlobToDeathAndThePanelEndsWithTheS
     EXPECT_TRUE(reviveHidden);
 }
 
-// The rewards across a restart, with networks that always fill (every ad plays to its end): level 1
+// The rewards across a restart, with networks that always fill and every ad watched: level 1
 // completed, then on level 2's waiting screen the pre-run offer declined, a hat and a skin unlocked in the
 // shops and a shield taken from the start button; forced onto the saw level, the shielded blob passes the
 // arm saws that cut a blob of its size, and the leg saws after the shield's 5 s do cut. The next start of
-// the program finds the hat and the skin worn. (--seconds counts frames: the game clock stands while an
-// ad plays.)
+// the program finds the hat and the skin worn.
 TEST(ScenarioTest, AShieldedBlobPassesTheSawsAndUnlockedWearablesAreWornAfterARestart) {
     GameRun first("rewards");
     first.Play("--autoplay --seconds 48");
@@ -335,15 +334,18 @@ TEST(ScenarioTest, AShieldedBlobPassesTheSawsAndUnlockedWearablesAreWornAfterARe
         "at 6.5 click Canvas/AccessoryOffer/Window/NoThanksBtn\n"
         "at 7 click Canvas/ShopBtn\n"
         "at 7.6 click Canvas/ShopPanel/Sheet/Items/Grid/Item1/Locked/Ad\n"
+        "at 7.8 ad watch\n"
         "at 9 click Canvas/ShopPanel/Sheet/SkinsTab\n"
         "at 9.3 click Canvas/ShopPanel/Sheet/Skins/Grid/Skin5/Locked\n"
         "at 9.5 click Canvas/ShopPanel/Sheet/Skins/Grid/Skin5/SelectedLocked/Ad\n"
+        "at 9.7 ad watch\n"
         "at 11 click Canvas/ShopPanel/Toggles/Close\n"
         "at 12 click Canvas/StartWithShieldBtn\n"
+        "at 12.2 ad watch\n"
         "at 13.4 slider 0.27\n"
         "at 13.5 tap\n"
         "at 14 tap\n");
-    second.Play("--ads-fill 1 --level 7 --script " + (second.dir / "script.txt").string() + " --seconds 40");
+    second.Play("--ads-fill 1 --level 7 --script " + (second.dir / "script.txt").string() + " --seconds 30");
     ASSERT_EQ(second.exitCode, 0);
     auto has = [](const json& e, const char* key, const char* value) { return e.contains(key) && e[key] == value; };
     int shields = 0, shieldAds = 0, spared = 0, cutAfter = 0;
