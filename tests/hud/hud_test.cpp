@@ -63,6 +63,8 @@ constexpr const char* kSettings = "Canvas/SettingsButton";
 constexpr const char* kShop = "Canvas/ShopBtn";
 constexpr const char* kShield = "Canvas/StartWithShieldBtn";
 constexpr const char* kHand = "Canvas/HandTutorial";
+constexpr const char* kAccessoryOffer = "Canvas/AccessoryOffer";
+constexpr const char* kShieldOffer = "Canvas/ShieldOffer";
 constexpr const char* kScalePanel = "Canvas/ScalePanel";
 constexpr const char* kSlider = "Canvas/ScalePanel/SliderPanel/SizeSlider";
 constexpr const char* kHint = "Canvas/ScalePanel/SliderPanel/SizeSlider/Hint";
@@ -118,11 +120,12 @@ TEST(UIManagerTest, ResetShowsTheWaitingScreenForTheLevel) {
         GameData::VisibleLevelId = c.level;
         ProgressionHandler::count = c.count;
         h.Build();
-        GameObject* offers[2] = {h.Make("Accessories", h.root->transform()), h.Make("ShieldOffer", h.root->transform())};
-        for (GameObject* o : offers) {
-            o->SetActive(false);
-            h.ui->sheildOrAccessories.emplace_back(o);
-        }
+        // The template's own two offers, entry 0 the accessory one.
+        GameObject* offers[2] = {h.At(kAccessoryOffer), h.At(kShieldOffer)};
+        ASSERT_EQ(h.ui->sheildOrAccessories.size(), 2u);
+        EXPECT_EQ(h.ui->sheildOrAccessories[0].get(), offers[0]);
+        EXPECT_EQ(h.ui->sheildOrAccessories[1].get(), offers[1]);
+        for (GameObject* o : offers) EXPECT_FALSE(o->activeSelf()) << "hidden until the reset draws one";
         h.At(kRestart)->SetActive(true);
         h.At(kSettings)->SetActive(false);
         h.At(kHand)->SetActive(false);
@@ -143,11 +146,7 @@ TEST(UIManagerTest, EvenLevelOffersAreDrawnFromBothEntries) {
         Random::InitState(seed);
         GameData::VisibleLevelId = 2;
         h.Build();
-        GameObject* offers[2] = {h.Make("A"), h.Make("B")};
-        for (GameObject* o : offers) {
-            o->SetActive(false);
-            h.ui->sheildOrAccessories.emplace_back(o);
-        }
+        GameObject* offers[2] = {h.At(kAccessoryOffer), h.At(kShieldOffer)};
         h.ui->_Reset();
         for (int i = 0; i < 2; ++i) seen[i] += offers[i]->activeSelf();
     }

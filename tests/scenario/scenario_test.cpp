@@ -315,3 +315,74 @@ TEST(ScenarioTest, AtTheStartSizeTheSawsCutTheBlobToDeathAndThePanelEndsWithTheS
     EXPECT_TRUE(skipShown);
     EXPECT_TRUE(reviveHidden);
 }
+
+// The rewards across a restart, with networks that always fill and every ad watched: level 1
+// completed, then on level 2's waiting screen the pre-run offer declined, a hat and a skin unlocked in the
+// shops and a shield taken from the start button; forced onto the saw level, the shielded blob passes the
+// arm saws that cut a blob of its size, and the leg saws after the shield's 5 s do cut. The next start of
+// the program finds the hat and the skin worn.
+TEST(ScenarioTest, AShieldedBlobPassesTheSawsAndUnlockedWearablesAreWornAfterARestart) {
+    GameRun first("rewards");
+    first.Play("--autoplay --seconds 48");
+    ASSERT_EQ(first.exitCode, 0);
+    ASSERT_EQ(first.Of("finish").size(), 1u) << "level 1 completed";
+
+    GameRun second("rewards-2");
+    fs::remove_all(second.dir / "data");
+    fs::copy(first.dir / "data", second.dir / "data", fs::copy_options::recursive);
+    second.Script(
+        "at 6.5 click Canvas/AccessoryOffer/Window/NoThanksBtn\n"
+        "at 7 click Canvas/ShopBtn\n"
+        "at 7.6 click Canvas/ShopPanel/Sheet/Items/Grid/Item1/Locked/Ad\n"
+        "at 7.8 ad watch\n"
+        "at 9 click Canvas/ShopPanel/Sheet/SkinsTab\n"
+        "at 9.3 click Canvas/ShopPanel/Sheet/Skins/Grid/Skin5/Locked\n"
+        "at 9.5 click Canvas/ShopPanel/Sheet/Skins/Grid/Skin5/SelectedLocked/Ad\n"
+        "at 9.7 ad watch\n"
+        "at 11 click Canvas/ShopPanel/Toggles/Close\n"
+        "at 12 click Canvas/StartWithShieldBtn\n"
+        "at 12.2 ad watch\n"
+        "at 13.4 slider 0.27\n"
+        "at 13.5 tap\n"
+        "at 14 tap\n");
+    second.Play("--ads-fill 1 --level 7 --script " + (second.dir / "script.txt").string() + " --seconds 30");
+    ASSERT_EQ(second.exitCode, 0);
+    auto has = [](const json& e, const char* key, const char* value) { return e.contains(key) && e[key] == value; };
+    int shields = 0, shieldAds = 0, spared = 0, cutAfter = 0;
+    double shieldEnd = -1;
+    for (auto& e : second.trace) {
+        shieldAds += e["type"] == "ad" && has(e, "placement", "Shield") && e["shown"] == true;
+        if (e["type"] == "reward" && has(e, "kind", "shield")) {
+            if (e.contains("ended")) {
+                shieldEnd = e["t"].get<double>();
+            } else {
+                ++shields;
+            }
+        }
+        if (e["type"] == "hazard" && e["what"].get<std::string>().find("SawSweepArms") != std::string::npos) {
+            spared += e["what"].get<std::string>().find("spared the shielded blob") != std::string::npos;
+            EXPECT_EQ(e["what"].get<std::string>().find(" cut "), std::string::npos) << "the arms stay on";
+        }
+        if (e["type"] == "cut" && shieldEnd > 0) ++cutAfter;
+        if (e["type"] == "cut") {
+            EXPECT_GT(shieldEnd, 0.0) << "no cut while shielded: " << e.dump();
+        }
+    }
+    EXPECT_EQ(shieldAds, 1);
+    EXPECT_EQ(shields, 1);
+    EXPECT_EQ(spared, 1);
+    EXPECT_GT(cutAfter, 0) << "the same size is cut once the shield is gone";
+    int unlocks = 0;
+    for (auto& e : second.Of("shop")) unlocks += e["action"] == "unlock";
+    EXPECT_EQ(unlocks, 2);
+
+    GameRun third("rewards-3");
+    fs::remove_all(third.dir / "data");
+    fs::copy(second.dir / "data", third.dir / "data", fs::copy_options::recursive);
+    third.Play("--ads-fill 1 --seconds 8");
+    ASSERT_EQ(third.exitCode, 0);
+    int hat = -2, skin = -2;
+    for (auto& e : third.Of("worn")) (e["what"] == "skin" ? skin : hat) = e["item"].get<int>();
+    EXPECT_EQ(hat, 1) << "the top hat";
+    EXPECT_EQ(skin, 5);
+}

@@ -25,8 +25,8 @@ std::string All(const std::vector<content::ContentError>& errors) {
     return s;
 }
 
-// A copy of level01 in a temporary templates/levels folder, with the track pieces, hazards and figures it
-// nests copied beside it: includes resolve in the templates folder the file sits in.
+// A copy of level01 in a temporary templates/levels folder, with the track pieces, hazards, tutorial points
+// and figures it nests copied beside it: includes resolve in the templates folder the file sits in.
 struct BrokenLevel {
     test::TempDir tmp{"jd-validate"};
     fs::path root = tmp.path(), file;
@@ -34,7 +34,7 @@ struct BrokenLevel {
     BrokenLevel() {
         Content::SetRoot(kAssets);
         fs::create_directories(root / "templates/levels");
-        for (const char* folder : {"track", "hazards", "characters", "effects"})
+        for (const char* folder : {"track", "hazards", "rewards", "characters", "effects"})
             fs::copy(kAssets + "/templates/" + folder, root / "templates" / folder, fs::copy_options::recursive);
         file = root / "templates/levels/level01.json";
         std::ifstream in(kAssets + "/templates/levels/level01.json");

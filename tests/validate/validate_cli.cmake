@@ -44,7 +44,7 @@ file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR}/templates/levels)
 # The track pieces, hazards and figures the level nests: includes resolve in the templates folder the file
 # sits in.
-file(COPY ${SOURCE_DIR}/assets/templates/track ${SOURCE_DIR}/assets/templates/hazards
+file(COPY ${SOURCE_DIR}/assets/templates/track ${SOURCE_DIR}/assets/templates/hazards ${SOURCE_DIR}/assets/templates/rewards
      ${SOURCE_DIR}/assets/templates/characters ${SOURCE_DIR}/assets/templates/effects
      DESTINATION ${WORK_DIR}/templates)
 file(READ ${SOURCE_DIR}/assets/templates/levels/level01.json level)

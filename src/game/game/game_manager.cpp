@@ -19,6 +19,7 @@
 #include "game/player/scale_controller.hpp"
 #include "game/shop/shop_items_on_player.hpp"
 #include "game/shop/shop_manager.hpp"
+#include "game/ui/tutorial_hand.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
@@ -51,6 +52,7 @@ JD_REGISTER_COMPONENT(GameManager) {
     t.Field("ShopManager", &GameManager::ShopManager);
     t.Field("shopItemsOnPlayer", &GameManager::shopItemsOnPlayer);
     t.Field("playerAttachments", &GameManager::playerAttachments);
+    t.Field("tutorialHand", &GameManager::tutorialHand);
     t.Method("StartGame", &GameManager::StartGame);
     t.Method("Revive", &GameManager::Revive);
     t.Method("RestartLevel", &GameManager::RestartLevel);
@@ -141,6 +143,7 @@ void GameManager::StartGame() {
     isGameStarted = true;
     if (auto* m = Wired(playerMovement, "playerMovement")) m->OnStartMove();
     if (auto* a = Wired(playerAnimationController, "playerAnimationController")) a->OnStartMove();
+    if (auto* r = Wired(playerRewardControl, "playerRewardControl")) r->OnStartGame();
     if (auto* ui = Wired(uiManager, "uiManager")) ui->OnGameStart();
     LevelEvent("_Start");
 }
@@ -158,6 +161,9 @@ void GameManager::Revive() {
     if (auto* s = Wired(scaleController, "scaleController")) s->OnRevive();
     if (auto* m = Wired(playerMovement, "playerMovement")) m->OnRevive();
     if (auto* b = Wired(blobSliceController, "blobSliceController")) b->OnRevive();
+    // Asked from inside the revive ad's reward, whose end clears what is pending: a shield follows only
+    // if this second request is granted on its own.
+    if (auto* r = Wired(playerRewardControl, "playerRewardControl")) r->GiveShield(kReviveShieldSeconds);
 }
 
 void GameManager::RestartLevel() {

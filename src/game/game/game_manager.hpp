@@ -58,6 +58,8 @@ public:
     Ref<TutorialHand> tutorialHand;
     Ref<Animator> Ai_Animaitor;
 
+    static constexpr float kReviveShieldSeconds = 5.f;
+
     void Awake() override;
     void Start() override;
     void Update() override;

@@ -7,6 +7,8 @@
 #include "game/game/level_manager.hpp"
 #include "game/player/player_movement.hpp"
 #include "game/player/scale_controller.hpp"
+#include "game/ui/treasure_hunt_panel.hpp"
+#include "game/ui/ui_manager.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/time.hpp"
 #include "platform/physics/collider.hpp"
@@ -19,6 +21,7 @@ JD_REGISTER_COMPONENT(SizeBot) {
     t.Field("restSize", &SizeBot::restSize);
     t.Field("lookAhead", &SizeBot::lookAhead);
     t.Field("startAfter", &SizeBot::startAfter);
+    t.Field("treasureLook", &SizeBot::treasureLook);
 }
 
 namespace {
@@ -79,6 +82,16 @@ void SizeBot::Update() {
             gm->StartGame();
             waited_ = 0.f;
         }
+    }
+
+    // A treasure offer waits for an answer; the bot looks at it a moment, then passes it by.
+    UIManager* ui = gm->uiManager.get();
+    TreasureHuntPanel* loot = ui ? ui->treasureHuntPanel.get() : nullptr;
+    if (loot && loot->Open()) {
+        lookedAtOffer_ += Time::deltaTime;
+        if (lookedAtOffer_ >= treasureLook) loot->NoThanks();
+    } else {
+        lookedAtOffer_ = 0.f;
     }
 
     LevelManager* lm = gm->levelManager.get();

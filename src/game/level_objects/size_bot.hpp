@@ -22,6 +22,8 @@ public:
     // How far ahead (world units) a hazard starts to count, and the wait on the waiting screen.
     float lookAhead = 30.f;
     float startAfter = 1.f;
+    // Seconds the bot looks at a treasure offer before declining it.
+    float treasureLook = 1.f;
 
     void Update() override;
 
@@ -41,6 +43,7 @@ private:
     Ref<GameObject> level_;
     std::vector<Gate> gates_;
     float waited_ = 0.f;
+    float lookedAtOffer_ = 0.f;
 };
 
 }  // namespace jd

@@ -34,9 +34,12 @@ const char* ShopItem::StateName(State s) {
     return "?";
 }
 
-void ShopItem::Start() {
-    // No item was ever made current: the first one is free on a fresh install.
+void ShopItem::GrantFreeFirstItem() {
     if (!PlayerPrefs::HasKey(GameData::CurrentCharacter.key())) PlayerPrefs::SetInt(GameData::CharacterKey(0), 1);
+}
+
+void ShopItem::Start() {
+    GrantFreeFirstItem();
     GetState();
     if (Button* b = btn.get())
         b->onClick += [self = Ref<ShopItem>(this)] {

@@ -25,6 +25,8 @@ public:
     Ref<ShopManager> Shop;
 
     void Start() override;
+    // On a fresh install (no item ever made current) the first item is owned.
+    static void GrantFreeFirstItem();
 
     void GetState();
     void SetState(State state);

@@ -2,6 +2,7 @@
 
 #include "game/game/game_data.hpp"
 #include "platform/core/game_object.hpp"
+#include "platform/core/trace.hpp"
 #include "platform/prefs/player_prefs.hpp"
 
 namespace jd {
@@ -24,6 +25,7 @@ void ShopItemsOnPlayer::ObjectsOn() {
         else if (selected)
             g->SetActive(true);
     }
+    TraceEvent("worn").Field("what", "character").Field("item", selected ? current : -1);
 }
 
 }  // namespace jd

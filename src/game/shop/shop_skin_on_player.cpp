@@ -5,6 +5,7 @@
 #include "game/shop/shop_system.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/trace.hpp"
 #include "platform/prefs/player_prefs.hpp"
 
 namespace jd {
@@ -28,6 +29,7 @@ void ShopSkinOnPlayer::Wear() {
         skin = 0;
     }
     ShowOnlyModel(skins, skin);
+    TraceEvent("worn").Field("what", "skin").Field("item", skin);
 }
 
 }  // namespace jd

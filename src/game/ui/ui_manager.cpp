@@ -1,9 +1,18 @@
 #include "game/ui/ui_manager.hpp"
 
+#include "game/effects/sound_manager.hpp"
+#include "game/game/extentions.hpp"
+#include "game/game/game_manager.hpp"
+#include "game/player/attachments.hpp"
+#include "game/player/player_reward_control.hpp"
 #include "game/monetization/fake_rating.hpp"
 #include "game/ui/level_failpanel.hpp"
 #include "game/ui/progression_handler.hpp"
+#include "game/ui/reward_panels.hpp"
 #include "game/ui/settings_panel.hpp"
+#include "game/ui/shield_panel.hpp"
+#include "game/ui/shield_timer.hpp"
+#include "game/ui/treasure_hunt_panel.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/random.hpp"
 #include "platform/ui/input.hpp"
@@ -23,6 +32,12 @@ JD_REGISTER_COMPONENT(UIManager) {
     t.Field("levelFailpanel", &UIManager::levelFailpanel);
     t.Field("beatopponentText", &UIManager::beatopponentText);
     t.Field("settingsPanel", &UIManager::settingsPanel);
+    t.Field("shieldTimer", &UIManager::shieldTimer);
+    t.Field("_shieldPanel", &UIManager::_shieldPanel);
+    t.Field("treasureHuntPanel", &UIManager::treasureHuntPanel);
+    t.Method("ShieldBtn", &UIManager::ShieldBtn);
+    t.Method("OnTreasureRecieved", &UIManager::OnTreasureRecieved);
+    t.Method("OnTreasureFailed", &UIManager::OnTreasureFailed);
     t.Method("HandleSettingsPanel", &UIManager::HandleSettingsPanel);
     t.Method("OnGameStart", &UIManager::OnGameStart);
     t.Method("OnRevive", &UIManager::OnRevive);
@@ -107,6 +122,59 @@ void UIManager::HandleSettingsPanel(bool b) {
 void UIManager::OnRevive() { Show(ScalePanel, true); }
 
 void UIManager::HandleShieldBtn(bool b) { Show(StartWithShieldBtn, b); }
+
+void UIManager::ShieldBtn() {
+    if (SoundManager* s = SoundManager::Instance.get()) s->PlayOnShot(SoundType::ButtonClick, 1.f);
+    GameManager* gm = GameManager::Instance.get();
+    PlayerRewardControl* reward = gm ? gm->playerRewardControl.get() : nullptr;
+    if (!reward) {
+        Log::Error("UIManager: no 'playerRewardControl' on the game manager; the shield button does nothing");
+        return;
+    }
+    Ref<UIManager> self(this);
+    reward->GiveShield(kShieldBtnSeconds, [self] {
+        if (UIManager* ui = self.get()) Show(ui->StartWithShieldBtn, false);
+    });
+}
+
+void UIManager::StartShiledTimer(std::function<void()> action, float time) {
+    if (ShieldTimer* timer = shieldTimer.get()) {
+        timer->StartTimer(std::move(action), time);
+        return;
+    }
+    // Without the bar the shield still ends on time.
+    Log::Error("UIManager: 'shieldTimer' is not set in the scene; the shield ends without a countdown");
+    StartRoutine(Extentions::DelayAction(this, std::move(action), time));
+}
+
+void UIManager::EnableTreasurePanelOperation(std::vector<WearableItems> attachments,
+                                             std::function<void()> onTreasureReceived,
+                                             std::function<void()> OnTreasureFailed) {
+    OnAttachmentsRecieved = std::move(onTreasureReceived);
+    OnAttachmentsFailed = std::move(OnTreasureFailed);
+    Show(ScalePanel, false);
+    TreasureHuntPanel* panel = treasureHuntPanel.get();
+    if (!panel) {
+        // Nobody could answer the offer: decline it so the run goes on.
+        Log::Error("UIManager: 'treasureHuntPanel' is not set in the scene; the treasure is passed by");
+        this->OnTreasureFailed();
+        return;
+    }
+    panel->gameObject()->SetActive(true);
+    panel->Init(std::move(attachments));
+}
+
+void UIManager::OnTreasureRecieved() {
+    if (OnAttachmentsRecieved) OnAttachmentsRecieved();
+    if (TreasureHuntPanel* panel = treasureHuntPanel.get()) RewardPanels::Close(panel->gameObject());
+    Show(ScalePanel, true);
+}
+
+void UIManager::OnTreasureFailed() {
+    if (OnAttachmentsFailed) OnAttachmentsFailed();
+    Show(ScalePanel, true);
+    if (TreasureHuntPanel* panel = treasureHuntPanel.get()) RewardPanels::Close(panel->gameObject());
+}
 
 void UIManager::EnableShop() {
     if (!ShopPanel) {

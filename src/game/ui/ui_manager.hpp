@@ -1,5 +1,6 @@
 #pragma once
 // The one UI controller of a level scene: which buttons, panels and offers show in each phase of a run.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,10 @@ namespace jd {
 
 class SettingsPanel;
 class LevelFailpanel;
+class ShieldTimer;
+class ShieldPanel;
+class TreasureHuntPanel;
+struct WearableItems;
 
 class UIManager : public Component {
 public:
@@ -29,6 +34,11 @@ public:
     Ref<GameObject> ShopPanel;
     Ref<SettingsPanel> settingsPanel;
     Ref<LevelFailpanel> levelFailpanel;
+    Ref<ShieldTimer> shieldTimer;  // the HUD countdown of an active shield
+    Ref<ShieldPanel> _shieldPanel;
+    Ref<TreasureHuntPanel> treasureHuntPanel;
+    std::function<void()> OnAttachmentsRecieved;
+    std::function<void()> OnAttachmentsFailed;
     static inline Ref<UIManager> insance;
     // Shown and hidden by the race cut-scene.
     Ref<GameObject> beatopponentText;
@@ -48,7 +58,17 @@ public:
     void OnRevive();
     void HandleSettingsPanel(bool b);
     void HandleShieldBtn(bool b);
+    // The start-with-shield button: a 5-second shield for a rewarded ad; the button goes with the reward.
+    void ShieldBtn();
+    void StartShiledTimer(std::function<void()> action, float time);
+    // The treasure chest's offer: the loot panel over the in-run HUD until the reward or the decline.
+    void EnableTreasurePanelOperation(std::vector<WearableItems> attachments, std::function<void()> onTreasureReceived,
+                                      std::function<void()> OnTreasureFailed);
+    void OnTreasureRecieved();
+    void OnTreasureFailed();
     void EnableShop();
+
+    static constexpr float kShieldBtnSeconds = 5.f;
 };
 
 }  // namespace jd

@@ -1,0 +1,7 @@
+#include "game/ui/index_of_accessories.hpp"
+
+namespace jd {
+
+JD_REGISTER_COMPONENT(IndexOfAccessories) { t.Field("id", &IndexOfAccessories::id); }
+
+}  // namespace jd

@@ -1,0 +1,81 @@
+#include "game/ui/tutorial_point.hpp"
+
+#include "game/game/game_data.hpp"
+#include "game/game/game_manager.hpp"
+#include "game/player/player_movement.hpp"
+#include "game/player/scale_controller.hpp"
+#include "game/ui/tutorial_hand.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/trace.hpp"
+#include "platform/physics/collider.hpp"
+
+namespace jd {
+
+JD_REGISTER_ENUM(TutorialPoint::TutorialTargetPos, {{"Max", 0}, {"Min", 1}});
+
+JD_REGISTER_COMPONENT(TutorialPoint) {
+    t.Field("tutorialTargetPos", &TutorialPoint::tutorialTargetPos);
+    t.Field("DesiredValue", &TutorialPoint::DesiredValue);
+    t.Method("InitTutorial", &TutorialPoint::InitTutorial);
+    t.Method("StopAndResume", &TutorialPoint::StopAndResume);
+}
+
+namespace {
+void Halt(bool on) {
+    GameManager* gm = GameManager::Instance.get();
+    if (PlayerMovement* m = gm ? gm->playerMovement.get() : nullptr)
+        m->TempStop = on;
+    else
+        Log::Error("TutorialPoint: no 'playerMovement' on the game manager; the run is not halted");
+}
+
+TutorialHand* Hand() {
+    GameManager* gm = GameManager::Instance.get();
+    TutorialHand* h = gm ? gm->tutorialHand.get() : nullptr;
+    if (!h) Log::Error("TutorialPoint: no 'tutorialHand' on the game manager; no hand shows the slider");
+    return h;
+}
+}  // namespace
+
+bool TutorialPoint::Reached() const {
+    GameManager* gm = GameManager::Instance.get();
+    ScaleController* s = gm ? gm->scaleController.get() : nullptr;
+    if (!s) return true;  // nothing to measure: never hold the run on it
+    return tutorialTargetPos == TutorialTargetPos::Max ? s->PlayerScale >= DesiredValue
+                                                       : s->PlayerScale <= DesiredValue;
+}
+
+void TutorialPoint::OnTriggerEnter(Collider& other) {
+    if (!other.gameObject()->CompareTag(AppConstants::PlayerTag)) return;
+    InitTutorial();
+    if (Collider* own = gameObject()->GetComponent<Collider>()) own->SetEnabled(false);
+}
+
+void TutorialPoint::InitTutorial() {
+    if (GameData::VisibleLevelId > kLastTutorialLevel) return;
+    if (Reached()) return;
+    isTutorialStarted = true;
+    TraceEvent("tutorial").Field("point", gameObject()->path()).Field("action", "halt").Field("target", DesiredValue);
+    if (TutorialHand* h = Hand()) {
+        if (tutorialTargetPos == TutorialTargetPos::Min)
+            h->MoveToMin();
+        else
+            h->MoveToFull();
+    }
+    Halt(true);
+}
+
+void TutorialPoint::Update() {
+    if (!isTutorialStarted || !Reached()) return;
+    StopAndResume();
+    isTutorialStarted = false;
+}
+
+void TutorialPoint::StopAndResume() {
+    if (TutorialHand* h = Hand()) h->Stop();
+    Halt(false);
+    TraceEvent("tutorial").Field("point", gameObject()->path()).Field("action", "release");
+}
+
+}  // namespace jd
