@@ -10,17 +10,10 @@ using namespace jd;
 
 namespace {
 
-// What the screen shows at `p` when the draw list is drawn in order with its stencil settings, as the
-// window's GL stencil does it: the name of the last visible graphic covering the point.
+// The topmost visible graphic at `p`, as drawn.
 std::string DrawnAt(const std::vector<UIDrawItem>& list, Vector2 p) {
-    std::string top;
-    int value = 0;
-    for (const UIDrawItem& d : list) {
-        if (!d.screenRect.Contains(p) || !stencil::Passes(d.stencil, value)) continue;
-        if (d.stencil.writes()) value = stencil::Applied(d.stencil, value);
-        if (!d.unmask && d.stencil.colorMask != 0) top = d.graphic->name();
-    }
-    return top;
+    auto seen = test::DrawnAt(list, p);
+    return seen.empty() ? "" : seen.back();
 }
 
 // Ground over the whole screen; a 400x400 mask in the middle (340..740 x 760..1160) with a panel twice
