@@ -42,19 +42,28 @@ std::string ResolveDataDir(const std::string& cli) {
     return (fs::current_path() / "jellydash-data").string();
 }
 
-std::string FindAssetsDir(const char* argv0) {
+std::string FindAssetsDir(const std::string& cli, const char* argv0) {
     std::error_code ec;
+    if (!cli.empty()) {
+        if (fs::is_regular_file(fs::path(cli) / "scenes/startup.json", ec)) return cli;
+        std::cerr << "--assets '" << cli << "': no scenes/startup.json there; it is not a content folder\n";
+        return {};
+    }
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (ec) exe = fs::absolute(argv0, ec);
     for (fs::path p = exe.parent_path(); !p.empty(); p = p.parent_path()) {
-        if (fs::exists(p / "assets/scenes/startup.json", ec)) return (p / "assets").string();
+        if (fs::is_regular_file(p / "assets/scenes/startup.json", ec)) return (p / "assets").string();
+        if (fs::is_directory(p / "assets", ec))
+            std::cerr << "assets: '" << (p / "assets").string() << "' has no scenes/startup.json; looking further\n";
         if (p == p.root_path()) break;
     }
 #ifdef JD_SOURCE_DIR
-    return std::string(JD_SOURCE_DIR) + "/assets";
+    std::string fallback = std::string(JD_SOURCE_DIR) + "/assets";
 #else
-    return "assets";
+    std::string fallback = "assets";
 #endif
+    std::cerr << "assets: none beside the executable; using '" << fallback << "' (choose one with --assets)\n";
+    return fallback;
 }
 
 namespace {
@@ -176,8 +185,9 @@ void InstallServices(Engine& engine) {
     EventSystem::Install(engine);
 }
 
-void LoadContent(Engine& engine, const char* argv0) {
-    std::string assets = FindAssetsDir(argv0);
+void LoadContent(Engine& engine, const char* argv0) { LoadContent(engine, FindAssetsDir("", argv0)); }
+
+void LoadContent(Engine& engine, const std::string& assets) {
     Content::SetRoot(assets);
     LoadMaterials(assets + "/materials.json");
     // Clips are made in every mode: headless runs play the same sources, only nobody hears them.
@@ -214,6 +224,15 @@ int RunGame(const Options& given, const char* argv0) {
         o.offline = !recording.header.reachable;
         o.online = recording.header.reachable;
         if (recording.header.memoryMb > 0) o.deviceMemoryMb = recording.header.memoryMb;
+    }
+    std::string assets = FindAssetsDir(o.assets, argv0);
+    if (assets.empty()) return 2;
+    Content::SetLimits(o.limits);
+    // Read before anything starts: an unusable script is a usage error, not a run without input.
+    Script script;
+    if (!o.script.empty() && !script.LoadFile(o.script) && script.unreadable()) {
+        for (auto& e : script.errors()) std::cerr << e << "\n";
+        return 2;
     }
     const bool headless = o.headless || o.demo || !WindowBackend::Available();
     if (!o.record.empty() && headless) {
@@ -272,10 +291,8 @@ int RunGame(const Options& given, const char* argv0) {
         if (o.level) LevelManager::ForcedLevelID = *o.level;
         if (o.race) ProgressionHandler::count = 4;
 
-        Script script;
         InstallScriptVerbs(script);
-        if (!o.script.empty() && !script.LoadFile(o.script))
-            for (auto& e : script.errors()) Log::Error(e);
+        for (auto& e : script.errors()) Log::Error(e);
         if (demo && o.script.empty()) script.LoadText(DemoScript(), "demo");
         script.Install(engine);
 
@@ -285,7 +302,7 @@ int RunGame(const Options& given, const char* argv0) {
             std::snprintf(at, sizeof at, " at %.1f s", Time::time);
             summary.scenes.push_back(next->name + " (" + std::to_string(next->buildIndex) + ")" + at);
         });
-        LoadContent(engine, argv0);
+        LoadContent(engine, assets);
         if (o.autoplay) AddAutoplay(engine);
         if (!engine.LoadSceneNow(o.scene)) exitCode = 1;
 
@@ -311,14 +328,20 @@ int RunGame(const Options& given, const char* argv0) {
         }
     }
     Log::RemoveSink(traceSink);
-    Trace::Close();
+    if (!Trace::Close()) {
+        std::cerr << "trace: could not write " << Trace::Failure() << "; the trace is incomplete\n";
+        exitCode = 1;
+    }
     PlayerPrefs::Close();
     if (!demoDir.empty()) fs::remove_all(demoDir, ec);
     return exitCode;
 }
 
-int RunValidate(const std::vector<std::string>& paths, const char* argv0) {
-    Content::SetRoot(FindAssetsDir(argv0));
+int RunValidate(const std::vector<std::string>& paths, const Options& o, const char* argv0) {
+    std::string assets = FindAssetsDir(o.assets, argv0);
+    if (assets.empty()) return 2;
+    Content::SetRoot(assets);
+    Content::SetLimits(o.limits);
     auto errors = content::ValidateFiles(paths);
     for (auto& e : errors) std::cerr << e.ToString() << "\n";
     // Level objects are asked about their values once the files themselves read cleanly.

@@ -1,26 +1,80 @@
 // jellydash: the game, its headless runner and the content validator.
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <iostream>
 
 #include "options.hpp"
+
+namespace {
+
+// Whole text, finite, in range. CLI11's own checks let "nan", "1e308" and "-1" (as a huge unsigned) pass.
+bool ReadNumber(const std::string& s, double& v) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(v);
+}
+CLI::Validator Seconds(double min, double max) {
+    return CLI::Validator(
+        [=](std::string& s) -> std::string {
+            double v = 0;
+            if (ReadNumber(s, v) && v >= min && v <= max) return {};
+            return "expected a number of seconds from " + CLI::detail::to_string(min) + " to " +
+                   CLI::detail::to_string(max) + ", got '" + s + "'";
+        },
+        "SECONDS");
+}
+template <class T>
+CLI::Validator Whole(T min, T max) {
+    return CLI::Validator(
+        [=](std::string& s) -> std::string {
+            T v{};
+            auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+            if (r.ec == std::errc() && r.ptr == s.data() + s.size() && v >= min && v <= max) return {};
+            return "expected a whole number from " + std::to_string(min) + " to " + std::to_string(max) + ", got '" +
+                   s + "'";
+        },
+        "N");
+}
+
+constexpr double kMaxSeconds = 1e7;  // about 116 days of game time; frames stay countable at any --fps
+
+const char* kExitCodes =
+    "Exit codes: 0 the run or validation went as asked; 1 it failed (a scene could not be built, the trace "
+    "could not be written, content has errors); 2 the command line or the script file is unusable.";
+
+void AddContentOptions(CLI::App& app, jd::app::Options& o) {
+    app.add_option("--assets", o.assets, "Content folder to use (it holds scenes/startup.json)");
+    app.add_option("--max-json-depth", o.limits.maxJsonDepth, "Deepest nesting of arrays and objects in a content file")
+        ->check(Whole<int>(1, jd::content::Limits::kMaxJsonDepth));
+    app.add_option("--max-template-depth", o.limits.maxTemplateDepth, "Deepest nesting of templates in templates")
+        ->check(Whole<int>(1, jd::content::Limits::kMaxTemplateDepth));
+    app.add_option("--max-objects", o.limits.maxObjects, "Most objects one template or scene may expand to")
+        ->check(Whole<size_t>(1, size_t(1) << 32));
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace jd::app;
     Options o;
     CLI::App cli{"Jelly Dash: a jelly blob runs by itself; you only choose its size."};
     cli.set_help_flag("-h,--help", "Show this help and exit");
+    cli.footer(kExitCodes);
     cli.add_flag("--headless", o.headless, "Run without a window: fixed frame time, input from --script");
     cli.add_flag("--demo", o.demo, "A short headless demo that says what happened (used when there is no display)");
-    auto* secs = cli.add_option("--seconds", o.seconds, "Stop after this many seconds of game time")->check(CLI::PositiveNumber);
-    cli.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::PositiveNumber)->excludes(secs);
-    cli.add_option("--fps", o.fps, "Frames per second of a headless run")->check(CLI::Range(1.0, 1000.0));
+    auto* secs = cli.add_option("--seconds", o.seconds, "Stop after this many seconds of game time")
+                     ->check(Seconds(1e-6, kMaxSeconds));
+    cli.add_option("--frames", o.frames, "Stop after this many frames")->check(Whole<long>(1, 1L << 40))->excludes(secs);
+    cli.add_option("--fps", o.fps, "Frames per second of a headless run")->check(Seconds(1.0, 1000.0));
     cli.add_option("--script", o.script, "Timed inputs: lines like 'at 1.5 tap', 'at 2 slider 0.8', 'at 9 click PATH'")
         ->check(CLI::ExistingFile);
     cli.add_option("--trace", o.trace, "Write the JSON-lines trace of everything observable to FILE");
     cli.add_option("--data", o.data, "Data folder (preferences, events.jsonl, log)");
-    cli.add_option("--seed", o.seed, "Seed of the one random generator (same seed, script and data: same trace)");
+    cli.add_option("--seed", o.seed, "Seed of the one random generator (same seed, script and data: same trace)")
+        ->check(Whole<unsigned long long>(0, UINT64_MAX));
     cli.add_option("--scene", o.scene, "Build index of the first scene (0 start-up, 1 game)")->check(CLI::Range(0, 1));
     cli.add_option("--level", o.level, "Force normal catalogue row N (1-based)")->check(CLI::PositiveNumber);
     cli.add_flag("--race", o.race, "Make the first attempt a race level (the finish counter starts at 4)");
@@ -30,7 +84,9 @@ int main(int argc, char** argv) {
     cli.add_flag("--online", o.online, "Force the network to be reachable")->excludes(off);
     std::vector<std::string> shots;
     cli.add_option("--screenshot-at", shots, "SECONDS:FILE.png, repeatable: write what the window shows");
-    cli.add_option("--quit-after", o.quitAfter, "Quit once the game clock reaches this many seconds")->check(CLI::PositiveNumber);
+    cli.add_option("--quit-after", o.quitAfter, "Quit once the game clock reaches this many seconds")
+        ->check(Seconds(1e-6, kMaxSeconds));
+    AddContentOptions(cli, o);
 
     cli.add_option("--record", o.record, "Window: write the seed, every input and every frame's time step to FILE");
     cli.add_option("--replay", o.replay, "Headless: play a --record FILE back, frame by frame")->check(CLI::ExistingFile);
@@ -41,6 +97,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> paths;
     auto* validate = cli.add_subcommand("validate", "Check scenes and templates; list every error; exit 1 on any");
     validate->add_option("paths", paths, "Files or folders of JSON content")->required();
+    AddContentOptions(*validate, o);
 
     SolveOptions so;
     auto* solve = cli.add_subcommand("solve", "Play catalogue rows headless and print one line per row: won or failed");
@@ -54,8 +111,10 @@ int main(int argc, char** argv) {
             auto colon = s.find(':');
             if (colon == std::string::npos || colon == 0 || colon + 1 == s.size())
                 throw CLI::ValidationError("--screenshot-at", "expected SECONDS:FILE.png, got '" + s + "'");
-            double at = std::stod(s.substr(0, colon));
-            if (at < 0) throw CLI::ValidationError("--screenshot-at", "the time must not be negative");
+            double at = 0;
+            if (!ReadNumber(s.substr(0, colon), at) || at < 0 || at > kMaxSeconds)
+                throw CLI::ValidationError("--screenshot-at", "expected SECONDS:FILE.png with SECONDS from 0 to " +
+                                                                  CLI::detail::to_string(kMaxSeconds) + ", got '" + s + "'");
             o.screenshots.push_back({at, s.substr(colon + 1)});
         }
         if (!window.empty()) {
@@ -68,12 +127,9 @@ int main(int argc, char** argv) {
             o.windowHeight = h;
         }
     } catch (const CLI::ParseError& e) {
-        return cli.exit(e);
-    } catch (const std::exception& e) {
-        std::cerr << "--screenshot-at: " << e.what() << "\n";
-        return 2;
+        return cli.exit(e) == 0 ? 0 : 2;
     }
-    if (*validate) return RunValidate(paths, argv[0]);
+    if (*validate) return RunValidate(paths, o, argv[0]);
     if (*solve) return RunSolve(so, argv[0]);
     return RunGame(o, argv[0]);
 }

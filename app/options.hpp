@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/content/content.hpp"
 #include "platform/ui/input_log.hpp"
 
 namespace jd {
@@ -35,6 +36,8 @@ struct Options {
     bool online = false;
     std::vector<Screenshot> screenshots;
     std::optional<double> quitAfter;
+    std::string assets;  // --assets: "" finds the folder from the executable
+    content::Limits limits;
     std::string record;  // --record FILE (window)
     std::string replay;  // --replay FILE (headless)
     RecordingHeader recordHeader;  // filled for --record
@@ -52,19 +55,22 @@ struct SolveOptions {
 // What every run of the game sets up: physics, tweens, UI events; the content root, materials,
 // sound bank and scenes; the autoplay bot on a scene-surviving object (fixedSize < 0: it reads levels).
 void InstallServices(Engine& engine);
-void LoadContent(Engine& engine, const char* argv0);
+void LoadContent(Engine& engine, const char* argv0);          // the assets FindAssetsDir("", argv0) finds
+void LoadContent(Engine& engine, const std::string& assetsDir);
 SizeBot* AddAutoplay(Engine& engine, float fixedSize = -1.f);
 
 // Where the preference store, events.jsonl and logs live: --data, $XDG_DATA_HOME/jellydash,
 // ~/.local/share/jellydash.
 std::string ResolveDataDir(const std::string& fromCommandLine);
-// The assets folder: next to the executable when installed, else the source tree's.
-std::string FindAssetsDir(const char* argv0);
+// The assets folder: --assets when given ("" with a message on stderr when it holds no
+// scenes/startup.json), else the nearest one above the executable that holds scenes/startup.json, else
+// the source tree's. Folders passed over are named on stderr.
+std::string FindAssetsDir(const std::string& fromCommandLine, const char* argv0);
 
 int RunGame(const Options& o, const char* argv0);
 // Plays catalogue rows headless under a size policy; one line per row; exit 1 when a bot run fails.
 int RunSolve(const SolveOptions& o, const char* argv0);
-int RunValidate(const std::vector<std::string>& paths, const char* argv0);
+int RunValidate(const std::vector<std::string>& paths, const Options& o, const char* argv0);
 // Builds the hazard and level templates among `paths` and reports what their level objects find wrong
 // with their values (file: object (Type): problem); returns how many problems.
 int CheckLevelContent(const std::vector<std::string>& paths);

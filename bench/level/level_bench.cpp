@@ -195,7 +195,7 @@ struct Synthetic {
 
 constexpr float kTrack = 400.f;
 
-Synthetic MakeSynthetic(int n) {
+Synthetic MakeSynthetic(int n, bool settle = true) {
     Synthetic s;
     s.engine = std::make_unique<Engine>();
     Engine& e = *s.engine;
@@ -245,6 +245,7 @@ Synthetic MakeSynthetic(int n) {
     }
 
     // The crates settle and fall asleep before the runner sets off (two seconds without motion).
+    if (!settle) return s;
     for (int i = 0; i < 180; ++i) e.Frame(kFrame);
 
     auto* r = e.CreateGameObject("Player");
@@ -291,6 +292,47 @@ BENCHMARK(BM_SyntheticLevel)
     ->Arg(3000)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMicrosecond);
+
+// The first frame of a freshly built synthetic level, with its one physics step: every collider enters
+// the broad phase at once, in track order. N = 4333 holds 13,000 colliders.
+void BM_SyntheticFirstStep(benchmark::State& state) {
+    LogCounter logs;
+    const int n = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        Synthetic s = MakeSynthetic(n, false);
+        state.ResumeTiming();
+        s.engine->Frame(0.02);  // one fixed step
+        state.PauseTiming();
+        s = Synthetic{};
+        state.ResumeTiming();
+    }
+    state.counters["errors"] = logs.errors;
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_SyntheticFirstStep)->Arg(30)->Arg(300)->Arg(3000)->Arg(4333)->Iterations(8)->Unit(benchmark::kMillisecond);
+
+// Unloading a settled synthetic level: every object's OnDisable and OnDestroy, colliders and bodies out
+// of the physics world, the objects freed.
+void BM_SyntheticTeardown(benchmark::State& state) {
+    LogCounter logs;
+    const int n = int(state.range(0));
+    size_t objects = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Synthetic s = MakeSynthetic(n);
+        s.engine->SetSceneBuilder([](int, Scene&) { return true; }, 1);
+        objects = s.engine->objectCount();
+        state.ResumeTiming();
+        s.engine->LoadSceneNow(0);
+        state.PauseTiming();
+        s = Synthetic{};
+        state.ResumeTiming();
+    }
+    state.counters["objects"] = double(objects);
+    state.counters["errors"] = logs.errors;
+}
+BENCHMARK(BM_SyntheticTeardown)->Arg(300)->Arg(3000)->Arg(4333)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -665,3 +665,22 @@ TEST_F(Physic, RemovingTheBodyLeavesItsCollidersStatic) {
 }
 
 }  // namespace
+
+// A body scaled to nothing resting on the ground (the template fuzzer's corpus builds one).
+TEST_F(Physic, ABodyScaledToNothingStaysFiniteAndLeavesTheWorldCleanly) {
+    Ground();
+    for (Vector3 scale : {Vector3(0.f), Vector3(1.f, 0.f, 1.f), Vector3(1e-7f)}) {
+        SCOPED_TRACE(scale.y);
+        auto* go = w.Make("flat");
+        go->transform()->SetPosition({0, 0.5f, 0});
+        go->transform()->SetLocalScale(scale);
+        go->AddComponent<BoxCollider>();
+        go->AddComponent<Rigidbody>();
+        Steps(100);
+        Vector3 p = go->transform()->position();
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << p.x << " " << p.y << " " << p.z;
+        EXPECT_GT(p.y, -1.f) << "it fell through the ground";
+        Destroy(go);
+        Steps(1);
+    }
+}

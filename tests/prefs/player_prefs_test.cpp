@@ -7,10 +7,13 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <random>
 #include <limits>
 #include <thread>
 #include <variant>
@@ -405,13 +408,141 @@ TEST_F(Prefs, AFolderThatCannotBeMadeRunsFromMemoryWithOneError) {
     EXPECT_EQ(PlayerPrefs::GetInt("a"), 4);
 }
 
+namespace {
+// Runs `body` in a child process as an ordinary user (root ignores folder permissions); its exit code,
+// or 100 + the signal that ended it.
+int AsOrdinaryUser(const std::vector<std::string>& logs, const std::function<int()>& body) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
+        int code = body();
+        if (code != 0)
+            for (auto& l : logs) std::fprintf(stderr, "child log: %s\n", l.c_str());
+        _exit(code);
+    }
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+const fs::perms kReadOnlyFolder = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                  fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+}  // namespace
+
 TEST_F(Prefs, AReadOnlyFolderRunsFromMemoryWithOneError) {
-    if (geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
-    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_FALSE(PlayerPrefs::Open(dir));
-    PlayerPrefs::SetInt("a", 4);
-    EXPECT_EQ(PlayerPrefs::GetInt("a"), 4);
-    EXPECT_EQ(Lines("error").size(), 1u);
+    fs::permissions(dir, kReadOnlyFolder);
+    int code = AsOrdinaryUser(w.logs, [&] {
+        if (PlayerPrefs::Open(dir)) return 1;
+        PlayerPrefs::SetInt("a", 4);
+        if (PlayerPrefs::GetInt("a") != 4) return 2;
+        return Lines("error").size() == 1 ? 0 : 3;
+    });
+    fs::permissions(dir, fs::perms::owner_all);
+    EXPECT_EQ(code, 0);
+}
+
+TEST_F(Prefs, AReadOnlyFolderStillShowsStoredProgressAndSavesNothing) {
+    ASSERT_TRUE(PlayerPrefs::Open(dir));
+    PlayerPrefs::SetInt("LevelNo", 7);
+    PlayerPrefs::SetString("name", "blob");
+    PlayerPrefs::Close();
+    fs::permissions(dir, kReadOnlyFolder);
+    int code = AsOrdinaryUser(w.logs, [&] {
+        if (!PlayerPrefs::Open(dir) || !PlayerPrefs::IsReadOnly()) return 1;
+        if (PlayerPrefs::GetInt("LevelNo") != 7 || PlayerPrefs::GetString("name") != "blob") return 2;
+        for (int i = 0; i < 5; ++i) PlayerPrefs::SetInt("LevelNo", 8 + i);
+        PlayerPrefs::Save();
+        if (PlayerPrefs::GetInt("LevelNo") != 12) return 3;  // this run sees its own progress
+        auto warnings = Lines("warning");
+        if (!Lines("error").empty() || warnings.size() != 1) return 4;
+        return warnings[0].find("saves nothing") != std::string::npos ? 0 : 5;
+    });
+    fs::permissions(dir, fs::perms::owner_all);
+    EXPECT_EQ(code, 0) << "1 not open read-only, 2 stored values not read, 3 own writes lost, 4/5 log lines";
+    Reopen();
+    EXPECT_FALSE(PlayerPrefs::IsReadOnly());
+    EXPECT_EQ(PlayerPrefs::GetInt("LevelNo"), 7);
+}
+
+TEST_F(Prefs, ASecondInstanceReadsTheStoreAndSaysOnceThatItSavesNothing) {
+    ASSERT_TRUE(PlayerPrefs::Open(dir));
+    PlayerPrefs::SetInt("LevelNo", 3);
+    PlayerPrefs::Close();
+    int ready[2], done[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(done), 0);
+    pid_t first = fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {  // the instance that was there first keeps playing
+        if (!PlayerPrefs::Open(dir) || PlayerPrefs::IsReadOnly()) _exit(3);
+        PlayerPrefs::SetInt("LevelNo", 4);
+        char c = 1;
+        if (write(ready[1], &c, 1) != 1 || read(done[0], &c, 1) != 1) _exit(4);
+        PlayerPrefs::SetInt("LevelNo", 5);
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    ASSERT_TRUE(PlayerPrefs::Open(dir));
+    EXPECT_TRUE(PlayerPrefs::IsReadOnly());
+    EXPECT_EQ(PlayerPrefs::GetInt("LevelNo"), 4);
+    for (int i = 0; i < 20; ++i) PlayerPrefs::SetInt("Coins", i);
+    PlayerPrefs::Save();
+    EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 19);
+    ASSERT_EQ(write(done[1], &c, 1), 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(first, &status, 0), first);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    auto warnings = Lines("warning");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("another instance of the game is using it; this run reads the stored progress and "
+                               "saves nothing"),
+              std::string::npos)
+        << warnings[0];
+    EXPECT_TRUE(Lines("error").empty()) << Lines("error")[0];
+    for (int fd : {ready[0], ready[1], done[0], done[1]}) close(fd);
+
+    // Once the first instance is gone the store is writable again, with its progress and not ours.
+    Reopen();
+    EXPECT_FALSE(PlayerPrefs::IsReadOnly());
+    EXPECT_EQ(PlayerPrefs::GetInt("LevelNo"), 5);
+    EXPECT_FALSE(PlayerPrefs::HasKey("Coins"));
+}
+
+TEST_F(Prefs, AKillDuringTheFirstOpenOfANewStoreNeverLeavesAHalfMadeOne) {
+    // A child makes store after store; kills land at random points of an open.
+    std::mt19937 rng(7);
+    int made = 0;
+    for (int round = 0; round < 12; ++round) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(fds[0]);
+            for (int32_t i = 0;; ++i) {
+                PlayerPrefs::Open(dir + "/r" + std::to_string(round) + "-" + std::to_string(i));
+                PlayerPrefs::Close();
+                if (write(fds[1], &i, sizeof i) != sizeof i) _exit(4);
+            }
+        }
+        close(fds[1]);
+        int32_t last = -1;
+        for (int k = 0; k < 3; ++k) ASSERT_EQ(read(fds[0], &last, sizeof last), ssize_t(sizeof last));
+        std::this_thread::sleep_for(std::chrono::microseconds(rng() % 3000));
+        kill(pid, SIGKILL);
+        close(fds[0]);
+        waitpid(pid, nullptr, 0);
+        made += last + 2;
+    }
+    int opened = 0;
+    for (auto& e : fs::directory_iterator(dir)) {
+        SCOPED_TRACE(e.path().string());
+        EXPECT_TRUE(PlayerPrefs::Open(e.path().string()));
+        PlayerPrefs::Close();
+        ++opened;
+    }
+    EXPECT_GE(opened, made - 12);
+    EXPECT_TRUE(Lines("error").empty()) << Lines("error")[0];
 }
 
 TEST_F(Prefs, CreatesMissingFoldersAndNamesItsFile) {

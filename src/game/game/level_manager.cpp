@@ -16,7 +16,7 @@ JD_REGISTER_ENUM(PlayerColor, {{"Green", 0}, {"Blue", 1}, {"Yellow", 2}});
 JD_REGISTER_ENUM(SkyColors, {{"Blue", 0}, {"Evening", 1}, {"Sunset", 2}, {"Night", 3}, {"Mixcolors", 4}});
 
 JD_REGISTER_STRUCT(LevelData) {
-    t.Field("Path", &LevelData::Path);
+    t.TemplatePath("Path", &LevelData::Path);
     t.Field("StartingPos", &LevelData::StartingPos);
     t.Field("PlayerColor", &LevelData::PlayerColor);
     t.Field("SkyBoxColor", &LevelData::SkyBoxColor);

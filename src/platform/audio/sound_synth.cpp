@@ -4,10 +4,12 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "platform/audio/audio_clip.hpp"
+#include "platform/core/file_text.hpp"
 #include "platform/core/log.hpp"
 
 namespace jd::synth {
@@ -17,6 +19,7 @@ namespace {
 using json = nlohmann::json;
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kSr = kSampleRate;
+constexpr size_t kMaxRecipeBytes = 1u << 20;
 
 struct BadRecipe : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -185,6 +188,7 @@ Repeat ParseRepeat(const json& j, const std::string& where) {
 struct Mix {
     std::vector<double>& out;
     bool wrap;
+    bool dry = false;  // read and check every parameter, render nothing
     void Add(int64_t i, double v) {
         int64_t n = int64_t(out.size());
         if (n == 0) return;
@@ -236,6 +240,7 @@ std::vector<Note> ParseNotes(const std::string& s, const std::string& where) {
 
 void RenderTone(Mix& mix, double start, double dur, double f0, double f1, Wave w, const Adsr& env, double vol,
                 double vibRate, double vibDepth) {
+    if (mix.dry) return;
     Osc osc;
     int64_t n = int64_t(dur * kSr), s0 = int64_t(std::llround(start * kSr));
     double ratio = f1 / f0;
@@ -249,6 +254,7 @@ void RenderTone(Mix& mix, double start, double dur, double f0, double f1, Wave w
 
 void RenderNoise(Mix& mix, double start, double dur, const Adsr& env, double vol, double lp0, double lp1, double hp,
                  uint64_t seed) {
+    if (mix.dry) return;
     Rng rng{seed | 1};
     double low = 0, hpLow = 0;
     double hpA = hp > 0 ? 1.0 - std::exp(-kTwoPi * hp / kSr) : 0;
@@ -278,6 +284,7 @@ void RenderVoice(Mix& mix, double start, double dur, double f0, double f1, const
     char v1 = vowel.size() >= 3 && vowel[1] == '>' ? vowel[2] : v0;
     if (!VowelFormants(v0, from) || !VowelFormants(v1, to) || (vowel.size() != 1 && vowel.size() != 3))
         throw BadRecipe(where + ": unknown vowel '" + vowel + "' (a, e, i, o, u, or a glide like 'a>o')");
+    if (mix.dry) return;
     static constexpr double kGain[3] = {1.0, 0.55, 0.25};
     static constexpr double kBw[3] = {90, 110, 160};
     BandPass bp[3];
@@ -373,9 +380,107 @@ void RenderLayer(Mix& mix, const json& layer, const std::string& where, uint64_t
     }
 }
 
+// A recipe read and checked, not rendered yet.
+struct Plan {
+    json j;
+    std::string name;
+    bool loop = false;
+    double length = 0, peak = 0.8;
+    bool echo = false;
+    double delay = 0.25, feedback = 0.3;
+    size_t samples() const { return size_t(std::llround(length * kSr)); }
+};
+
+Plan ReadPlan(const std::string& text, const std::string& fallbackName, std::string& name) {
+    Plan p;
+    try {
+        p.j = json::parse(text);
+    } catch (const json::parse_error& e) {
+        throw BadRecipe(std::string("not valid JSON: ") + e.what());
+    }
+    const json& j = p.j;
+    if (!j.is_object()) throw BadRecipe("a recipe must be a JSON object");
+    name = StrField(j, "name", fallbackName, name);
+    if (name.empty()) throw BadRecipe("the recipe has no name");
+    p.name = name;
+    auto layers = j.find("layers");
+    if (layers == j.end() || !layers->is_array() || layers->empty())
+        throw BadRecipe(name + ": 'layers' must be a non-empty array");
+    if (auto it = j.find("loop"); it != j.end()) {
+        if (!it->is_boolean()) throw BadRecipe(name + ": 'loop' must be true or false");
+        p.loop = it->get<bool>();
+    }
+    double end = 0;
+    for (size_t i = 0; i < layers->size(); ++i) {
+        std::string where = name + ": layer " + std::to_string(i + 1);
+        if (!(*layers)[i].is_object()) throw BadRecipe(where + " must be an object");
+        end = std::max(end, LayerEnd((*layers)[i], where));
+    }
+    p.length = Num(j, "length", end, name, 0.01, 60);
+    p.peak = Num(j, "peak", 0.8, name, 0.01, 1);
+    std::vector<double> none;
+    Mix dry{none, p.loop, true};
+    for (size_t i = 0; i < layers->size(); ++i)
+        RenderLayer(dry, (*layers)[i], name + ": layer " + std::to_string(i + 1), i + 1);
+    if (auto it = j.find("echo"); it != j.end()) {
+        if (!it->is_object()) throw BadRecipe(name + ": 'echo' must be an object");
+        p.echo = true;
+        p.delay = Num(*it, "delay", 0.25, name + ": echo", 0.01, 5);
+        p.feedback = Num(*it, "feedback", 0.3, name + ": echo", 0, 0.95);
+    }
+    return p;
+}
+
+std::shared_ptr<Pcm> RenderPlan(const Plan& p) {
+    const json& j = p.j;
+    const std::string& name = p.name;
+    const bool loop = p.loop;
+    const double peak = p.peak;
+    const json* layers = &*j.find("layers");
+    std::vector<double> buf(p.samples(), 0.0);
+    Mix mix{buf, loop};
+    for (size_t i = 0; i < layers->size(); ++i)
+        RenderLayer(mix, (*layers)[i], name + ": layer " + std::to_string(i + 1), i + 1);
+
+    if (p.echo) {
+        double fb = p.feedback;
+        const size_t n = buf.size(), d = std::max<size_t>(1, size_t(p.delay * kSr)) % std::max<size_t>(n, 1);
+        if (!loop) {
+            for (size_t i = d; i < n; ++i) buf[i] += fb * buf[i - d];
+        } else if (d > 0) {
+            // Twice round the loop, so the repeats carry over the seam.
+            std::vector<double> y = buf;
+            for (int lap = 0; lap < 2; ++lap)
+                for (size_t i = 0; i < n; ++i) y[i] = buf[i] + fb * y[(i + n - d) % n];
+            buf.swap(y);
+        }
+    }
+
+    double maxAbs = 0;
+    for (double v : buf) maxAbs = std::max(maxAbs, std::fabs(v));
+    if (!(maxAbs > 1e-6)) throw BadRecipe(name + ": renders silence");
+    auto pcm = std::make_shared<Pcm>();
+    pcm->name = name;
+    pcm->loop = loop;
+    pcm->samples.resize(buf.size());
+    double g = peak / maxAbs;
+    const size_t fade = loop ? 0 : std::min(buf.size() / 2, size_t(0.003 * kSr));
+    for (size_t i = 0; i < buf.size(); ++i) {
+        double f = 1.0;
+        if (i < fade) f = double(i) / double(fade);
+        if (buf.size() - 1 - i < fade) f = std::min(f, double(buf.size() - 1 - i) / double(fade));
+        pcm->samples[i] = float(buf[i] * g * f);
+    }
+    return pcm;
+}
+
+// A clip's samples: made when the clip is first played (a headless run never plays one), or given.
 struct ClipData {
     static constexpr uint32_t kMagic = 0x4A445043;  // "JDPC"
     uint32_t magic = kMagic;
+    std::once_flag once;
+    std::shared_ptr<Plan> plan;  // null once rendered, or when the samples were given
+    std::string file;
     std::shared_ptr<Pcm> pcm;
 };
 
@@ -413,69 +518,7 @@ std::shared_ptr<Pcm> RenderRecipe(const std::string& text, const std::string& fa
     error.clear();
     std::string name = fallbackName;
     try {
-        json j;
-        try {
-            j = json::parse(text);
-        } catch (const json::parse_error& e) {
-            throw BadRecipe(std::string("not valid JSON: ") + e.what());
-        }
-        if (!j.is_object()) throw BadRecipe("a recipe must be a JSON object");
-        name = StrField(j, "name", fallbackName, name);
-        if (name.empty()) throw BadRecipe("the recipe has no name");
-        auto layers = j.find("layers");
-        if (layers == j.end() || !layers->is_array() || layers->empty())
-            throw BadRecipe(name + ": 'layers' must be a non-empty array");
-        bool loop = false;
-        if (auto it = j.find("loop"); it != j.end()) {
-            if (!it->is_boolean()) throw BadRecipe(name + ": 'loop' must be true or false");
-            loop = it->get<bool>();
-        }
-        double end = 0;
-        for (size_t i = 0; i < layers->size(); ++i) {
-            std::string where = name + ": layer " + std::to_string(i + 1);
-            if (!(*layers)[i].is_object()) throw BadRecipe(where + " must be an object");
-            end = std::max(end, LayerEnd((*layers)[i], where));
-        }
-        double length = Num(j, "length", end, name, 0.01, 60);
-        double peak = Num(j, "peak", 0.8, name, 0.01, 1);
-
-        std::vector<double> buf(size_t(std::llround(length * kSr)), 0.0);
-        Mix mix{buf, loop};
-        for (size_t i = 0; i < layers->size(); ++i)
-            RenderLayer(mix, (*layers)[i], name + ": layer " + std::to_string(i + 1), i + 1);
-
-        if (auto it = j.find("echo"); it != j.end()) {
-            if (!it->is_object()) throw BadRecipe(name + ": 'echo' must be an object");
-            double delay = Num(*it, "delay", 0.25, name + ": echo", 0.01, 5);
-            double fb = Num(*it, "feedback", 0.3, name + ": echo", 0, 0.95);
-            const size_t n = buf.size(), d = std::max<size_t>(1, size_t(delay * kSr)) % std::max<size_t>(n, 1);
-            if (!loop) {
-                for (size_t i = d; i < n; ++i) buf[i] += fb * buf[i - d];
-            } else if (d > 0) {
-                // Twice round the loop, so the repeats carry over the seam.
-                std::vector<double> y = buf;
-                for (int lap = 0; lap < 2; ++lap)
-                    for (size_t i = 0; i < n; ++i) y[i] = buf[i] + fb * y[(i + n - d) % n];
-                buf.swap(y);
-            }
-        }
-
-        double maxAbs = 0;
-        for (double v : buf) maxAbs = std::max(maxAbs, std::fabs(v));
-        if (!(maxAbs > 1e-6)) throw BadRecipe(name + ": renders silence");
-        auto pcm = std::make_shared<Pcm>();
-        pcm->name = name;
-        pcm->loop = loop;
-        pcm->samples.resize(buf.size());
-        double g = peak / maxAbs;
-        const size_t fade = loop ? 0 : std::min(buf.size() / 2, size_t(0.003 * kSr));
-        for (size_t i = 0; i < buf.size(); ++i) {
-            double f = 1.0;
-            if (i < fade) f = double(i) / double(fade);
-            if (buf.size() - 1 - i < fade) f = std::min(f, double(buf.size() - 1 - i) / double(fade));
-            pcm->samples[i] = float(buf[i] * g * f);
-        }
-        return pcm;
+        return RenderPlan(ReadPlan(text, fallbackName, name));
     } catch (const BadRecipe& e) {
         error = e.what();
     } catch (const json::exception& e) {
@@ -497,9 +540,9 @@ std::shared_ptr<Pcm> RenderRecipeFile(const std::string& path, std::string& erro
     return pcm;
 }
 
-std::vector<std::shared_ptr<Pcm>> LoadSoundBank(const std::string& folder) {
+std::vector<std::shared_ptr<AudioClip>> LoadSoundBank(const std::string& folder) {
     namespace fs = std::filesystem;
-    std::vector<std::shared_ptr<Pcm>> out;
+    std::vector<std::shared_ptr<AudioClip>> out;
     std::error_code ec;
     std::vector<fs::path> files;
     for (auto& e : fs::directory_iterator(folder, ec))
@@ -510,16 +553,28 @@ std::vector<std::shared_ptr<Pcm>> LoadSoundBank(const std::string& folder) {
     }
     std::sort(files.begin(), files.end());
     for (auto& f : files) {
-        std::string err;
-        auto pcm = RenderRecipeFile(f.string(), err);
-        if (!pcm) {
-            Log::Error("sounds: " + err);
+        std::string text, why;
+        if (ReadFileText(f.string(), kMaxRecipeBytes, text, why) != FileRead::Ok) {
+            Log::Error("sounds: " + f.string() + ": cannot be read: " + why);
             continue;
         }
-        auto clip = AudioClips::Add(pcm->name, pcm->seconds());
+        auto data = std::make_shared<ClipData>();
+        data->file = f.string();
+        std::string name = f.stem().string();
+        try {
+            data->plan = std::make_shared<Plan>(ReadPlan(text, name, name));
+        } catch (const BadRecipe& e) {
+            Log::Error("sounds: " + f.string() + ": " + e.what());
+            continue;
+        } catch (const json::exception& e) {
+            Log::Error("sounds: " + f.string() + ": " + name + ": " + e.what());
+            continue;
+        }
+        // The same length the rendered samples will have.
+        auto clip = AudioClips::Add(data->plan->name, float(data->plan->samples()) / float(kSampleRate));
         if (!clip) continue;
-        clip->backendData = MakeClipData(pcm);
-        out.push_back(pcm);
+        clip->backendData = data;
+        out.push_back(clip);
     }
     return out;
 }
@@ -532,8 +587,18 @@ std::shared_ptr<void> MakeClipData(std::shared_ptr<Pcm> pcm) {
 
 const Pcm* PcmOf(const std::shared_ptr<void>& backendData) {
     if (!backendData) return nullptr;
-    auto* d = static_cast<const ClipData*>(backendData.get());
-    return d->magic == ClipData::kMagic ? d->pcm.get() : nullptr;
+    auto* d = static_cast<ClipData*>(backendData.get());
+    if (d->magic != ClipData::kMagic) return nullptr;
+    std::call_once(d->once, [d] {
+        if (!d->plan) return;
+        try {
+            d->pcm = RenderPlan(*d->plan);
+        } catch (const std::exception& e) {
+            Log::Error("sounds: " + d->file + ": " + e.what() + "; the clip plays as silence");
+        }
+        d->plan.reset();
+    });
+    return d->pcm.get();
 }
 
 }  // namespace jd::synth

@@ -20,6 +20,10 @@
 #include <string>
 #include <vector>
 
+namespace jd {
+struct AudioClip;
+}
+
 namespace jd::synth {
 
 constexpr int kSampleRate = 44100;
@@ -35,11 +39,13 @@ struct Pcm {
 std::shared_ptr<Pcm> RenderRecipe(const std::string& json, const std::string& fallbackName, std::string& error);
 std::shared_ptr<Pcm> RenderRecipeFile(const std::string& path, std::string& error);
 
-// Renders every *.json in `folder` (sorted by file name) and registers each clip in AudioClips with its
-// PCM as the clip's backend data. Bad recipes are logged as errors and skipped. Returns the clips made.
-std::vector<std::shared_ptr<Pcm>> LoadSoundBank(const std::string& folder);
+// Reads and checks every *.json in `folder` (sorted by file name) and registers each clip in AudioClips
+// with its length. The samples are rendered when PcmOf first asks for them: a headless run, which plays
+// nothing, renders nothing. Bad recipes are logged as errors and skipped. Returns the clips made.
+std::vector<std::shared_ptr<AudioClip>> LoadSoundBank(const std::string& folder);
 
-// What a clip's backendData holds for PCM made here, and the way back.
+// What a clip's backendData holds for PCM made here, and the way back (rendering it on first use; a
+// recipe that renders silence logs an error then and plays as silence).
 std::shared_ptr<void> MakeClipData(std::shared_ptr<Pcm> pcm);
 const Pcm* PcmOf(const std::shared_ptr<void>& backendData);
 

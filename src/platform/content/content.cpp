@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <mutex>
 #include <unordered_set>
@@ -28,6 +29,8 @@ std::string DefaultRoot() {
     return "assets";
 }
 
+content::Limits g_limits;
+
 std::mutex g_reportMutex;
 std::unordered_set<std::string>& Reported() {
     static std::unordered_set<std::string> s;
@@ -50,6 +53,21 @@ std::string Content::Root() {
     std::lock_guard lock(g_rootMutex);
     if (g_root.empty()) g_root = DefaultRoot();
     return g_root;
+}
+
+void Content::SetLimits(const content::Limits& limits) {
+    {
+        std::lock_guard lock(g_rootMutex);
+        g_limits = limits;
+        g_limits.maxJsonDepth = std::clamp(g_limits.maxJsonDepth, 1, content::Limits::kMaxJsonDepth);
+        g_limits.maxTemplateDepth = std::clamp(g_limits.maxTemplateDepth, 1, content::Limits::kMaxTemplateDepth);
+    }
+    ResetContentCaches();
+}
+
+content::Limits Content::GetLimits() {
+    std::lock_guard lock(g_rootMutex);
+    return g_limits;
 }
 
 std::string Content::TemplatesDir() { return (fs::path(Root()) / "templates").string(); }

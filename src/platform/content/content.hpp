@@ -9,12 +9,31 @@
 
 namespace jd {
 
+namespace content {
+// Bounds on what one content file may make the reader do; hostile or mistaken content meets them long
+// before the stack or memory runs out. Errors name the setting (the command-line option) to raise.
+struct Limits {
+    int maxJsonDepth = 128;         // arrays and objects inside each other in one file
+    int maxTemplateDepth = 32;      // templates included inside templates
+    size_t maxObjects = 200000;     // objects one template or scene expands to, includes counted
+    static constexpr const char* kJsonDepthName = "--max-json-depth";
+    static constexpr const char* kTemplateDepthName = "--max-template-depth";
+    static constexpr const char* kObjectsName = "--max-objects";
+    // Beyond these the limits themselves would let the parser's recursion reach the stack's end.
+    static constexpr int kMaxJsonDepth = 1000;
+    static constexpr int kMaxTemplateDepth = 200;
+};
+}  // namespace content
+
 struct Content {
     // Default: the `assets` folder next to the executable, else the source tree's assets.
     static void SetRoot(std::string path);
     static std::string Root();
     static std::string TemplatesDir();  // <root>/templates
     static std::string ScenesDir();     // <root>/scenes
+    // Out-of-range depths are clamped to 1..kMax*. Parsed content is dropped (it may read differently).
+    static void SetLimits(const content::Limits& limits);
+    static content::Limits GetLimits();
 };
 
 namespace content {

@@ -2,7 +2,11 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
+
+#include "platform/content/content.hpp"
+#include "platform/core/log.hpp"
 
 namespace jd::content::detail {
 
@@ -18,9 +22,16 @@ const JValue* JValue::find(std::string_view key) const {
 
 class JsonReader {
 public:
-    JsonReader(JsonDoc& doc, std::string_view text) : doc_(doc), p_(text.data()), end_(text.data() + text.size()) {}
+    JsonReader(JsonDoc& doc, std::string_view text, int maxDepth)
+        : doc_(doc), p_(text.data()), end_(text.data() + text.size()), maxDepth_(maxDepth) {}
+
+    // Where reading stopped, and why when the reader knows better than a generic parser would.
+    const char* stop() const { return at_ ? at_ : p_; }
+    const std::string& why() const { return why_; }
 
     bool Run() {
+        // A UTF-8 byte-order mark (some editors write one) says nothing about the content.
+        if (end_ - p_ >= 3 && std::string_view(p_, 3) == "\xEF\xBB\xBF") p_ += 3;
         Skip();
         if (!Value(doc_.root_, 0)) return false;
         Skip();
@@ -41,8 +52,19 @@ private:
         return true;
     }
 
+    bool Fail(const char* at, std::string why) {
+        if (!at_) {
+            at_ = at;
+            why_ = std::move(why);
+        }
+        return false;
+    }
+
     bool Value(JValue& v, int depth) {
-        if (p_ == end_ || depth > 256) return false;
+        if (p_ == end_) return false;
+        if (depth >= maxDepth_)
+            return Fail(p_, Str("arrays and objects nest deeper than ", maxDepth_, " levels (the limit ",
+                                content::Limits::kJsonDepthName, ")"));
         switch (*p_) {
             case '{': return Object(v, depth);
             case '[': return Array(v, depth);
@@ -156,11 +178,31 @@ private:
         }
     }
 
+    // One multi-byte UTF-8 character at p_: no overlong forms, no surrogates, nothing above U+10FFFF.
+    bool Utf8Sequence() {
+        auto b = [&](ptrdiff_t i) { return static_cast<unsigned char>(p_[i]); };
+        auto cont = [&](ptrdiff_t i) { return i < end_ - p_ && (b(i) & 0xC0) == 0x80; };
+        unsigned char c = b(0);
+        int n = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+        bool ok = n > 0;
+        for (int i = 1; ok && i < n; ++i) ok = cont(i);
+        if (ok && n == 3) ok = !(c == 0xE0 && b(1) < 0xA0) && !(c == 0xED && b(1) > 0x9F);
+        if (ok && n == 4) ok = !(c == 0xF0 && b(1) < 0x90) && !(c == 0xF4 && b(1) > 0x8F);
+        if (!ok) return Fail(p_, "the text is not valid UTF-8");
+        p_ += n;
+        return true;
+    }
+
     bool String(std::string_view& out) {
         ++p_;
         const char* start = p_;
         while (p_ != end_ && *p_ != '"' && *p_ != '\\') {
-            if (static_cast<unsigned char>(*p_) < 0x20) return false;
+            auto c = static_cast<unsigned char>(*p_);
+            if (c < 0x20) return false;
+            if (c >= 0x80) {
+                if (!Utf8Sequence()) return false;
+                continue;
+            }
             ++p_;
         }
         if (p_ == end_) return false;
@@ -173,7 +215,14 @@ private:
         std::string s(start, size_t(p_ - start));
         while (true) {
             if (p_ == end_) return false;
-            char c = *p_++;
+            char c = *p_;
+            if (static_cast<unsigned char>(c) >= 0x80) {
+                const char* from = p_;
+                if (!Utf8Sequence()) return false;
+                s.append(from, size_t(p_ - from));
+                continue;
+            }
+            ++p_;
             if (c == '"') break;
             if (static_cast<unsigned char>(c) < 0x20) return false;
             if (c != '\\') {
@@ -248,8 +297,17 @@ private:
             // Beyond int64: keep it as a (large) number.
         }
         auto r = std::from_chars(start, p_, v.d_);
-        if (r.ec == std::errc::result_out_of_range) v.d_ = *start == '-' ? -HUGE_VAL : HUGE_VAL;
-        else if (r.ec != std::errc()) return false;
+        if (r.ec == std::errc::result_out_of_range) {
+            // Too small is as near zero as a double gets; too large cannot be stored at all.
+            std::string text(start, p_);
+            v.d_ = std::strtod(text.c_str(), nullptr);
+            if (std::isinf(v.d_)) {
+                if (text.size() > 40) text = text.substr(0, 40) + "...";
+                return Fail(start, "the number " + text + " is beyond the range of a double");
+            }
+        } else if (r.ec != std::errc()) {
+            return false;
+        }
         v.type_ = JType::Float;
         return true;
     }
@@ -257,20 +315,42 @@ private:
     JsonDoc& doc_;
     const char* p_;
     const char* end_;
+    int maxDepth_;
+    const char* at_ = nullptr;
+    std::string why_;
     std::vector<JMember> scratch_;
 };
+
+// "line L, column C" of a place in the text (columns count bytes, from 1).
+std::string Where(std::string_view text, const char* at) {
+    size_t pos = std::min(size_t(at - text.data()), text.size());
+    size_t line = 1, lineStart = 0;
+    for (size_t i = 0; i < pos; ++i)
+        if (text[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    return Str("line ", line, ", column ", pos - lineStart + 1);
+}
 
 bool JsonDoc::Parse(std::string_view text, std::string& error) {
     items_.clear();
     decoded_.clear();
     root_ = JValue();
     items_.reserve(text.size() / 12);
-    if (JsonReader(*this, text).Run()) return true;
-    // Let nlohmann say what is wrong and where.
+    JsonReader reader(*this, text, Content::GetLimits().maxJsonDepth);
+    if (reader.Run()) return true;
+    items_.clear();
+    root_ = JValue();
+    if (!reader.why().empty()) {
+        error = Where(text, reader.stop()) + ": " + reader.why();
+        return false;
+    }
+    // Plain syntax errors: let nlohmann say what is wrong and where.
     try {
         auto ignored = nlohmann::json::parse(text);
         (void)ignored;
-        error = "parse error";
+        error = Where(text, reader.stop()) + ": unexpected text";
     } catch (const nlohmann::json::exception& e) {
         std::string m = e.what();
         if (!m.empty() && m[0] == '[') {
@@ -279,8 +359,6 @@ bool JsonDoc::Parse(std::string_view text, std::string& error) {
         }
         error = m;
     }
-    items_.clear();
-    root_ = JValue();
     return false;
 }
 

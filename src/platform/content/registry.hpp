@@ -82,6 +82,9 @@ struct FieldInfo {
     std::function<void*(void*)> access;  // owner (the registered type itself) -> the field
     // Set through a setter instead (component properties such as a clamped fill amount); access is empty.
     std::function<void(void* owner, const void* value)> set;
+    // A string that names a template loaded at run time (anything from its first '.' on is ignored):
+    // the validator checks that template too.
+    bool templatePath = false;
 };
 
 // How to hold, copy and fill one C++ value type. One instance per type, created on first use.
@@ -399,6 +402,14 @@ public:
         fields_.push_back({std::move(name), detail::TypeOf<V>(), [member](void* owner) -> void* {
                                return &(static_cast<C&>(*static_cast<T*>(owner)).*member);
                            }, {}});
+        return *this;
+    }
+
+    // A string field holding a template path (see FieldInfo::templatePath).
+    template <class C>
+    TypeBuilder& TemplatePath(std::string name, std::string C::*member) {
+        Field(std::move(name), member);
+        fields_.back().templatePath = true;
         return *this;
     }
 

@@ -5,12 +5,11 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "platform/content/detail/json_reader.hpp"
 #include "platform/content/detail/template_data.hpp"
+#include "platform/core/file_text.hpp"
 #include "platform/core/log.hpp"
 
 namespace jd {
@@ -158,6 +157,11 @@ public:
             rootStart_ = 0;
             Node(j, root_, -1);
         }
+        if (overLimit_) {
+            d_.nodes.clear();
+            d_.nodes.shrink_to_fit();
+            return;
+        }
         Resolve();
     }
 
@@ -216,6 +220,12 @@ private:
             Error(tp, "template '" + path + "' includes itself (" + Chain(stack_, path) + ")");
             return -1;
         }
+        if (stack_.size() >= size_t(limits_.maxTemplateDepth)) {
+            Error(tp, Str("template '", path, "' would nest templates deeper than ", limits_.maxTemplateDepth,
+                          " (the limit ", Limits::kTemplateDepthName, "); left out"));
+            return -1;
+        }
+        if (overLimit_) return -1;
         auto nested = src_.Get(path, stack_);
         if (!nested) {
             Error(tp, "template '" + path + "' not found (" + src_.FileOf(path) + ")");
@@ -225,6 +235,13 @@ private:
         const Template::Data& nd = nested->data();
         if (nd.scene || nd.nodes.empty()) {
             Error(tp, "template '" + path + "' has no objects to instantiate");
+            return -1;
+        }
+        if (nodes().size() + nd.nodes.size() > limits_.maxObjects) {
+            // Everything is dropped: a partial expansion would look like content that works.
+            Error(tp, Str("including template '", path, "' makes more than ", limits_.maxObjects, " objects (the limit ",
+                          Limits::kObjectsName, "); this ", d_.scene ? "scene" : "template", " is not built"));
+            overLimit_ = true;
             return -1;
         }
         int base = int(nodes().size());
@@ -343,6 +360,21 @@ private:
         return true;
     }
 
+    void Name(const std::string& path) {
+        if (!path.empty() && std::find(d_.named.begin(), d_.named.end(), path) == d_.named.end())
+            d_.named.push_back(path);
+    }
+
+    // Beyond these a collider's box overflows the physics engine's arithmetic.
+    bool ScaleFits(const float* f, const Ptr& p) {
+        for (int i = 0; i < 3; ++i)
+            if (!(std::fabs(f[i]) <= kMaxScale)) {
+                Error(p, Str("a scale is at most ", kMaxScale, " in size"));
+                return false;
+            }
+        return true;
+    }
+
     void Placement(const json& j, const Ptr& ptr, NodeDesc& n) {
         if (!j.is_object()) {
             Wrong(ptr, "an object {position, rotation, scale}", j);
@@ -358,10 +390,12 @@ private:
             } else if (k == "rotation") {
                 if (Floats(v, 3, f, p, "Euler degrees [x, y, z]")) n.rotation = math::Euler(f[0], f[1], f[2]);
             } else if (k == "scale") {
-                if (v.is_number())
-                    n.scale = Vector3(v.get<float>());
-                else if (Floats(v, 3, f, p, "[x, y, z] or a number"))
-                    n.scale = {f[0], f[1], f[2]};
+                if (v.is_number()) {
+                    f[0] = f[1] = f[2] = v.get<float>();
+                } else if (!Floats(v, 3, f, p, "[x, y, z] or a number")) {
+                    continue;
+                }
+                if (ScaleFits(f, p)) n.scale = {f[0], f[1], f[2]};
             } else {
                 Error(p, "unknown key '" + std::string(k) + "' (a transform has position, rotation, scale)");
             }
@@ -449,6 +483,14 @@ private:
             case ValueKind::String:
                 if (!j.is_string()) return Wrong(ptr, "a string", j);
                 *static_cast<std::string*>(dst) = j.get<std::string>();
+                if (!steps.empty() && steps.back().field && steps.back().field->templatePath) {
+                    std::string path = j.get<std::string>();
+                    path = path.substr(0, path.find('.'));
+                    if (!path.empty() && !src_.Exists(path))
+                        Error(ptr, "template '" + path + "' not found (" + src_.FileOf(path) + ")");
+                    else
+                        Name(path);
+                }
                 return true;
             case ValueKind::Vector2:
                 return Floats(j, 2, &static_cast<Vector2*>(dst)->x, ptr, "[x, y]");
@@ -528,6 +570,7 @@ private:
                     return false;
                 }
                 static_cast<TemplateRef*>(dst)->path = path;
+                Name(path);
                 return true;
             }
             case ValueKind::Asset: {
@@ -890,9 +933,12 @@ private:
         return true;
     }
 
+    static constexpr float kMaxScale = 1e4f;
     Template::Data& d_;
     TemplateSource& src_;
     std::vector<std::string>& stack_;
+    const Limits limits_ = Content::GetLimits();
+    bool overLimit_ = false;
     int rootStart_ = 0;
     const Ptr root_{};
     struct Fit {
@@ -927,11 +973,18 @@ std::shared_ptr<const Template> ParseTemplateText(const std::string& text, const
 
 std::shared_ptr<const Template> ParseTemplateFile(const std::string& file, const std::string& path, bool scene,
                                                   TemplateSource& src, std::vector<std::string>& stack) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return nullptr;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ParseTemplateText(ss.str(), file, path, scene, src, stack);
+    std::string text, why;
+    FileRead r = ReadFileText(file, kMaxContentFileBytes, text, why);
+    if (r == FileRead::Missing) return nullptr;
+    if (r != FileRead::Ok) {
+        auto d = std::make_shared<Template::Data>();
+        d->path = path;
+        d->file = file;
+        d->scene = scene;
+        d->errors.push_back({file, "", "cannot be read: " + why});
+        return std::make_shared<const Template>(std::move(d));
+    }
+    return ParseTemplateText(text, file, path, scene, src, stack);
 }
 
 }  // namespace content

@@ -63,7 +63,10 @@ public:
     virtual std::string FileOf(const std::string& path) = 0;
 };
 
-// Parses a file; null only when the file cannot be read (then `missing` is set). A file that is not
+// A level is a few hundred kilobytes; a file beyond this is a mistake, not content.
+constexpr size_t kMaxContentFileBytes = 64u << 20;
+
+// Parses a file; null only when there is no such file. A file that is not
 // valid JSON gives a template without objects whose errors say why.
 std::shared_ptr<const Template> ParseTemplateFile(const std::string& file, const std::string& path, bool scene,
                                                   TemplateSource& src, std::vector<std::string>& stack);

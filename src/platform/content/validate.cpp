@@ -2,15 +2,16 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/content/registry.hpp"
+#include "platform/content/detail/template_data.hpp"
 #include "platform/content/template.hpp"
+#include "platform/core/file_text.hpp"
 
 namespace jd::content {
 namespace fs = std::filesystem;
@@ -51,10 +52,9 @@ std::map<std::string, DocumentChecker>& Checkers() {
 
 // "scene", "template", or the key of a registered document checker.
 std::string KindOf(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    auto j = nlohmann::json::parse(ss.str(), nullptr, false);
+    std::string text, why;
+    if (ReadFileText(file, kMaxContentFileBytes, text, why) != FileRead::Ok) return "template";
+    auto j = nlohmann::json::parse(text, nullptr, false);
     if (!j.is_object()) return "template";
     if (j.contains("objects")) return "scene";
     for (auto& [key, check] : Checkers())
@@ -75,6 +75,32 @@ fs::path TemplatesFor(const fs::path& file, std::string& logical) {
         if (p.filename() == "scenes") return p.parent_path() / "templates";
     }
     return fs::absolute(Content::TemplatesDir()).lexically_normal();
+}
+
+// Templates named by fields (a catalogue's levels, a spawner's prefab) are loaded only when the game
+// runs; check them, and what they name in turn, now.
+template <class Add>
+void FollowNamed(const Template& start, FolderSource& src, Add& add) {
+    std::vector<std::string> todo;
+    std::set<const Template::Data*> seen;
+    auto collect = [&](auto& self, const Template::Data& d) -> void {
+        if (!seen.insert(&d).second) return;
+        todo.insert(todo.end(), d.named.begin(), d.named.end());
+        for (auto& inc : d.included)
+            if (inc) self(self, inc->data());
+    };
+    collect(collect, start.data());
+    std::set<std::string> done;
+    while (!todo.empty()) {
+        std::string path = std::move(todo.back());
+        todo.pop_back();
+        if (!done.insert(path).second) continue;
+        std::vector<std::string> stack;
+        auto t = src.Get(path, stack);
+        if (!t) continue;  // the field that names it already says it is missing
+        for (auto& e : t->errors()) add(e);
+        collect(collect, t->data());
+    }
 }
 
 }  // namespace
@@ -127,6 +153,7 @@ std::vector<ContentError> ValidateFiles(const std::vector<std::string>& paths) {
             continue;
         }
         for (auto& e : t->errors()) add(e);
+        FollowNamed(*t, *src, add);
     }
     return out;
 }

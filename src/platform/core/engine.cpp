@@ -60,6 +60,8 @@ Engine::~Engine() {
     std::vector<Ref<GameObject>> roots;
     for (auto& o : objects_)
         if (!o->destroyed_ && !o->transform_->parent()) roots.emplace_back(o.get());
+    for (auto& sc : scenes_) sc->roots_.clear();
+    if (persistent_) persistent_->roots_.clear();
     for (auto& r : roots)
         if (GameObject* g = r.get()) DestroyObjectNow(g);
     objects_.clear();
@@ -321,7 +323,9 @@ void Engine::DoSceneLoad() {
             break;
         }
     if (old) {
-        auto roots = old->roots_;
+        // Taken out whole: removing thousands of roots one by one from the list costs n^2.
+        auto roots = std::move(old->roots_);
+        old->roots_.clear();
         for (GameObject* r : roots)
             if (Ref<GameObject>(r)) DestroyObjectNow(r);
         old->isLoaded = false;

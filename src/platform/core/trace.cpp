@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/core/log.hpp"
 #include "platform/core/time.hpp"
@@ -11,7 +13,13 @@ namespace jd {
 
 namespace {
 FILE* g_file = nullptr;
+std::string g_path;
+std::string g_failure;  // the first write error of the open file
 bool g_capture = false;
+
+void NoteFailure(int err) {
+    if (g_failure.empty()) g_failure = std::strerror(err ? err : EIO);
+}
 std::vector<std::string> g_lines;
 }  // namespace
 
@@ -20,19 +28,25 @@ bool Enabled() { return g_file || g_capture; }
 
 bool Open(const std::string& path) {
     Close();
+    g_failure.clear();
     g_file = std::fopen(path.c_str(), "wb");
     if (!g_file) {
-        Log::Error(Str("trace: cannot open '", path, "' for writing"));
+        Log::Error(Str("trace: cannot open '", path, "' for writing: ", std::strerror(errno)));
         return false;
     }
+    g_path = path;
     return true;
 }
-void Close() {
-    if (g_file) std::fclose(g_file);
+bool Close() {
+    if (!g_file) return g_failure.empty();
+    if (std::fflush(g_file) != 0 || std::ferror(g_file)) NoteFailure(errno);
+    if (std::fclose(g_file) != 0) NoteFailure(errno);
     g_file = nullptr;
+    return g_failure.empty();
 }
+std::string Failure() { return g_failure.empty() ? std::string() : Str("'", g_path, "': ", g_failure); }
 void Flush() {
-    if (g_file) std::fflush(g_file);
+    if (g_file && std::fflush(g_file) != 0) NoteFailure(errno);
 }
 void Capture(bool on) { g_capture = on; }
 const std::vector<std::string>& Captured() { return g_lines; }
@@ -82,7 +96,7 @@ TraceEvent::TraceEvent(std::string_view type) : active_(Trace::Enabled() && Log:
 TraceEvent::~TraceEvent() {
     if (!active_) return;
     line_ += "}\n";
-    if (g_file) std::fwrite(line_.data(), 1, line_.size(), g_file);
+    if (g_file && std::fwrite(line_.data(), 1, line_.size(), g_file) != line_.size()) NoteFailure(errno);
     if (g_capture) {
         line_.pop_back();
         g_lines.push_back(std::move(line_));

@@ -39,7 +39,10 @@ namespace Trace {
 bool Enabled();
 // Writes to a file (truncated). Returns false with a logged error when it cannot be opened.
 bool Open(const std::string& path);
-void Close();
+// False when any line of the file could not be written (a full disk, /dev/full): the trace is incomplete.
+bool Close();
+// What went wrong writing the last opened file ("" when nothing did).
+std::string Failure();
 // Keeps lines in memory as well (tests read them).
 void Capture(bool on);
 const std::vector<std::string>& Captured();

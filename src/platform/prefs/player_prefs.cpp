@@ -1,7 +1,11 @@
 #include "platform/prefs/player_prefs.hpp"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <ctime>
@@ -94,7 +98,10 @@ enum class OpenResult { Ok, Damaged, Unavailable };
 
 class Store {
 public:
-    ~Store() { CloseDb(); }  // no logging: this may run after the log is gone
+    ~Store() {
+        CloseDb();
+        Unlock();
+    }  // no logging: this may run after the log is gone
 
     std::mutex mutex;
     Map values;
@@ -110,7 +117,7 @@ public:
     // --- writes ---
     void Set(std::string_view key, Value v, Logs& logs) {
         if (db_) {
-            Upsert(key, v, logs);
+            if (!readOnly_) Upsert(key, v, logs);
         } else {
             NoteMemoryWrite(logs);
             touched_.emplace(key);
@@ -123,7 +130,8 @@ public:
     }
 
     void Delete(std::string_view key, Logs& logs) {
-        if (db_) {
+        if (db_ && readOnly_) {
+        } else if (db_) {
             sqlite3_stmt* s = delete_.get();
             sqlite3_bind_text(s, 1, Ptr(key), int(key.size()), SQLITE_STATIC);
             Finish(s, Str("delete '", key, "'"), logs);
@@ -136,7 +144,8 @@ public:
     }
 
     void DeleteAll(Logs& logs) {
-        if (db_) {
+        if (db_ && readOnly_) {
+        } else if (db_) {
             Finish(deleteAll_.get(), "delete all", logs);
         } else {
             NoteMemoryWrite(logs);
@@ -151,6 +160,7 @@ public:
             NoteMemoryWrite(logs);
             return;
         }
+        if (readOnly_) return;
         int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
         if (rc != SQLITE_OK) logs.Add(LogLevel::Warning, Str("preferences: save of '", path_, "' incomplete: ", SqlError(db_, rc)));
     }
@@ -173,8 +183,39 @@ public:
             return false;
         }
 
+        // One instance writes. A second one (the lock is held) or a folder we may not write in still
+        // reads the stored progress; that run keeps its changes in memory, said once here.
+        bool othersWrite = !Lock(dir);
         std::string why;
-        OpenResult r = TryOpen(path, why);
+        OpenResult r = TryOpen(path, why, othersWrite);
+        std::string readOnlyWhy;
+        if (othersWrite) {
+            readOnlyWhy = "another instance of the game is using it";
+        } else if (r == OpenResult::Unavailable) {
+            CloseDb();
+            std::string again;
+            // A WAL store in a folder we cannot write has no shared-memory file to read through; as an
+            // unchanging file it reads all the same (a journal left beside it is not replayed).
+            bool ok = TryOpen(path, again, true) == OpenResult::Ok;
+            if (!ok) {
+                CloseDb();
+                ok = TryOpen(path, again, true, true) == OpenResult::Ok;
+            }
+            if (ok) {
+                r = OpenResult::Ok;
+                readOnlyWhy = Str("it cannot be written: ", why);
+                why.clear();
+            } else {
+                CloseDb();
+            }
+        }
+        if (r == OpenResult::Damaged && othersWrite) {
+            CloseDb();
+            logs.Add(LogLevel::Error, Str("preferences: '", path, "' is damaged (", why,
+                                          ") and in use by another instance; preferences are kept in memory only"));
+            RestoreMemory();
+            return false;
+        }
         if (r == OpenResult::Damaged) {
             CloseDb();
             std::string moved = MoveAside(path, why);
@@ -185,7 +226,7 @@ public:
                 return false;
             }
             std::string again;
-            r = TryOpen(path, again);
+            r = TryOpen(path, again, false);
             if (r != OpenResult::Ok) {
                 CloseDb();
                 logs.Add(LogLevel::Error, Str("preferences: '", path, "' was damaged (", why, ") and was moved to '", moved,
@@ -205,6 +246,22 @@ public:
             return false;
         }
         if (!why.empty()) logs.Add(LogLevel::Warning, Str("preferences: ", why));
+        if (!readOnlyWhy.empty()) {
+            readOnly_ = true;
+            logs.Add(LogLevel::Warning, Str("preferences: '", path, "': ", readOnlyWhy,
+                                            "; this run reads the stored progress and saves nothing"));
+            // What this run wrote before, over what is stored; kept for a later store that can be written.
+            if (cleared_) values.clear();
+            for (const std::string& key : touched_) {
+                auto it = memory.find(key);
+                if (it != memory.end())
+                    values[key] = it->second;
+                else
+                    values.erase(key);
+            }
+            path_ = path;
+            return true;
+        }
         path_ = path;
         ApplyMemoryWrites(memory, logs);
         warnedMemory_ = false;
@@ -214,23 +271,36 @@ public:
 
     void Close() {
         CloseDb();
+        Unlock();
         values.clear();
         touched_.clear();
         cleared_ = false;
     }
 
     bool IsOpen() const { return db_ != nullptr; }
+    bool IsReadOnly() const { return db_ != nullptr && readOnly_; }
     const std::string& path() const { return path_; }
 
 private:
     // Opens and checks the file, loads every value into `values`. On Ok, `why` may carry a warning.
-    OpenResult TryOpen(const std::string& path, std::string& why) {
+    OpenResult TryOpen(const std::string& path, std::string& why, bool readOnly, bool immutable = false) {
         // Garbage is recognised before SQLite touches the file or its journal files.
         if (!HasDatabaseHeader(path)) {
             why = "not a database";
             return OpenResult::Damaged;
         }
-        int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        std::string name = path;
+        if (immutable) {
+            flags |= SQLITE_OPEN_URI;
+            name = "file:";
+            for (char c : path) {
+                if (c == '%' || c == '?' || c == '#') name += Str('%', std::hex, int(c));
+                else name += c;
+            }
+            name += "?immutable=1";
+        }
+        int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
         if (rc != SQLITE_OK) {
             why = SqlError(db_, rc);
             return IsDamageCode(rc) ? OpenResult::Damaged : OpenResult::Unavailable;
@@ -265,13 +335,23 @@ private:
 
         int tables = QueryInt("SELECT count(*) FROM sqlite_schema", rc);
         if (rc != SQLITE_OK) return fail(rc, "reading the schema");
-        if (tables == 0) {
-            char* err = nullptr;
-            std::string sql = Str(kSchema, "PRAGMA user_version = ", kSchemaVersion, "; PRAGMA application_id = ",
-                                  kApplicationId, ";");
-            rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err);
-            if (err) sqlite3_free(err);
-            if (rc != SQLITE_OK) return fail(rc, "creating the table");
+        if (tables == 0 && readOnly) {
+            return OpenResult::Ok;  // a store nobody has written yet: nothing to read
+        } else if (tables == 0) {
+            // Table and identifiers in one transaction: a kill half-way leaves no half-made store.
+            if ((rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr)) != SQLITE_OK)
+                return fail(rc, "creating the table");
+            tables = QueryInt("SELECT count(*) FROM sqlite_schema", rc);
+            if (rc == SQLITE_OK && tables == 0) {
+                std::string sql = Str(kSchema, "PRAGMA user_version = ", kSchemaVersion,
+                                      "; PRAGMA application_id = ", kApplicationId, ";");
+                rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
+            }
+            if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+            if (rc != SQLITE_OK) {
+                sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+                return fail(rc, "creating the table");
+            }
         } else {
             int app = QueryInt("PRAGMA application_id", rc);
             if (rc != SQLITE_OK) return fail(rc, "reading the schema");
@@ -299,8 +379,8 @@ private:
         }
 
         // A setter's commit reaches the WAL with write() before it returns: safe from process death.
-        std::string mode;
-        {
+        std::string mode = "wal";
+        if (!readOnly) {
             Statement st;
             if ((rc = st.Prepare(db_, "PRAGMA journal_mode = WAL")) != SQLITE_OK) return fail(rc, "journal");
             if ((rc = sqlite3_step(st.get())) != SQLITE_ROW) return fail(rc, "journal");
@@ -308,15 +388,15 @@ private:
             mode = t ? t : "";
         }
         if (mode != "wal") why = Str("'", path, "' uses journal mode '", mode, "' instead of WAL; writes are slower");
-        if ((rc = sqlite3_exec(db_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr)) != SQLITE_OK)
+        if (!readOnly && (rc = sqlite3_exec(db_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr)) != SQLITE_OK)
             return fail(rc, "settings");
 
-        if ((rc = upsert_.Prepare(db_,
+        if (!readOnly && ((rc = upsert_.Prepare(db_,
                                   "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
                                   "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
                                   true)) != SQLITE_OK ||
             (rc = delete_.Prepare(db_, "DELETE FROM prefs WHERE key = ?1", true)) != SQLITE_OK ||
-            (rc = deleteAll_.Prepare(db_, "DELETE FROM prefs", true)) != SQLITE_OK)
+            (rc = deleteAll_.Prepare(db_, "DELETE FROM prefs", true)) != SQLITE_OK))
             return fail(rc, "preparing statements");
 
         // Load everything. Rows of a form we never write are skipped, not trusted.
@@ -470,7 +550,28 @@ private:
         cleared_ = false;
     }
 
+    // The writer's lock: held from Open to Close, dropped by the system when the process dies. False when
+    // another process holds it; true when it is ours or cannot be had at all (a read-only folder says so
+    // when the store itself is opened).
+    bool Lock(const fs::path& dir) {
+        Unlock();
+        std::string file = (dir / (std::string(PlayerPrefs::kFileName) + ".lock")).string();
+        int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0) return true;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            return errno != EWOULDBLOCK;
+        }
+        lockFd_ = fd;
+        return true;
+    }
+    void Unlock() {
+        if (lockFd_ >= 0) ::close(lockFd_);
+        lockFd_ = -1;
+    }
+
     void CloseDb() {
+        readOnly_ = false;
         upsert_.Reset();
         delete_.Reset();
         deleteAll_.Reset();
@@ -480,6 +581,8 @@ private:
     }
 
     sqlite3* db_ = nullptr;
+    bool readOnly_ = false;  // reads from the file, writes to memory only
+    int lockFd_ = -1;
     Statement upsert_, delete_, deleteAll_;
     std::string path_;
     bool failing_ = false;
@@ -586,6 +689,12 @@ bool PlayerPrefs::IsOpen() {
     Store& s = S();
     std::lock_guard lk(s.mutex);
     return s.IsOpen();
+}
+
+bool PlayerPrefs::IsReadOnly() {
+    Store& s = S();
+    std::lock_guard lk(s.mutex);
+    return s.IsReadOnly();
 }
 
 std::string PlayerPrefs::Path() {

@@ -12,6 +12,8 @@
 //   are kept and applied to the file at the next Open (a warning is logged once per such period).
 // - A damaged file is moved aside as prefs.sqlite3.damaged-YYYYMMDD-HHMMSS (with its -wal/-shm) and a fresh
 //   store is made, with one error line. If no store can be made at all, the game runs from memory.
+// - One process writes a store at a time (a lock file beside it, freed when the process dies). A second
+//   instance, or one whose data folder cannot be written, reads the stored values and saves nothing.
 // - Safe to call from any thread (one mutex); the game uses it from the main thread.
 #include <string>
 #include <string_view>
@@ -40,6 +42,9 @@ public:
     static bool Open(const std::string& dataDir);
     static void Close();
     static bool IsOpen();
+    // Open on a file that this run may not write: another instance holds the store, or the data folder
+    // is read-only. Stored values are read; this run's writes stay in memory (said once, at Open).
+    static bool IsReadOnly();
     // The file behind the store ("" when in memory).
     static std::string Path();
 

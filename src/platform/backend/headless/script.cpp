@@ -2,24 +2,24 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
+#include <cmath>
 #include <sstream>
 
 #include "platform/core/engine.hpp"
+#include "platform/core/file_text.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/trace.hpp"
 
 namespace jd {
 
 bool Script::LoadFile(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
-        errors_.push_back(path + ": cannot open the script");
+    std::string text, why;
+    if (ReadFileText(path, kMaxBytes, text, why) != FileRead::Ok) {
+        errors_.push_back(path + ": cannot read the script: " + why);
+        unreadable_ = true;
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return LoadText(ss.str(), path);
+    return LoadText(text, path);
 }
 
 bool Script::LoadText(const std::string& text, const std::string& name) {
@@ -43,7 +43,8 @@ bool Script::LoadText(const std::string& text, const std::string& name) {
         double t = 0;
         const char* b = words[1].data();
         auto r = std::from_chars(b, b + words[1].size(), t);
-        if (r.ec != std::errc() || r.ptr != b + words[1].size() || t < 0) {
+        // nan would never come due and hold back every later line; inf would never run.
+        if (r.ec != std::errc() || r.ptr != b + words[1].size() || !std::isfinite(t) || t < 0) {
             fail("'" + words[1] + "' is not a time in seconds");
             continue;
         }

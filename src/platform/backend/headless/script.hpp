@@ -24,8 +24,13 @@ class Script {
 public:
     using Handler = std::function<bool(const ScriptCommand&, std::string& error)>;
 
-    // Parse errors are collected (file:line: reason); good lines are kept.
+    // A script is typed by hand: a file beyond this is the wrong file.
+    static constexpr size_t kMaxBytes = 4u << 20;
+
+    // Parse errors are collected (file:line: reason); good lines are kept. A file that is missing, not a
+    // regular file (a FIFO, /dev/zero) or larger than kMaxBytes is not read at all: unreadable() says so.
     bool LoadFile(const std::string& path);
+    bool unreadable() const { return unreadable_; }
     bool LoadText(const std::string& text, const std::string& name = "<script>");
     const std::vector<std::string>& errors() const { return errors_; }
     const std::vector<ScriptCommand>& commands() const { return commands_; }
@@ -42,6 +47,7 @@ private:
     std::map<std::string, Handler> handlers_;
     std::string name_;
     size_t next_ = 0;
+    bool unreadable_ = false;
 };
 
 }  // namespace jd

@@ -82,5 +82,6 @@ struct Template::Data {
     std::vector<content::detail::NodeDesc> nodes;  // parents before children; a template's root is 0
     std::vector<content::ContentError> errors;     // this file's own
     std::vector<std::shared_ptr<const Template>> included;
+    std::vector<std::string> named;  // templates that fields name by path (loaded later, at run time)
 };
 }  // namespace jd
