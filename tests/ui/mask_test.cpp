@@ -100,6 +100,16 @@ TEST(Mask, SwitchedOffOrHiddenMask) {
         EXPECT_EQ(w.HitAt({200, 960}), "Panel");
     }
     {
+        SCOPED_TRACE("a mask with no graphic at all clips nothing and says so");
+        test::UIWorld w;
+        RectTransform* bare = w.Node("Bare", {.5f, .5f}, {100, 100});
+        bare->gameObject()->AddComponent<Mask>();
+        w.Box("Child", {.5f, .5f}, {400, 400}, {0, 0}, bare->gameObject());
+        w.Frames(1);
+        EXPECT_EQ(w.TopHit({540, 1100})->name, "Child");
+        EXPECT_TRUE(w.Logged("'Canvas/Bare' has no image or text on its object; it clips nothing"));
+    }
+    {
         SCOPED_TRACE("a hidden mask graphic still clips and still takes hits where nothing covers it");
         MaskedPanel w;
         w.mask->showMaskGraphic = false;

@@ -72,6 +72,11 @@ void Mask::Awake() {
     if (!rt->mask_ || rt->mask_.get() == this) rt->mask_ = this;
 }
 
+void Mask::Start() {
+    if (!graphic())
+        Log::Error(Str("Mask: '", gameObject()->path(), "' has no image or text on its object; it clips nothing"));
+}
+
 bool Mask::MaskEnabled() const {
     Graphic* g = graphic();
     return isActiveAndEnabled() && g && g->enabled();

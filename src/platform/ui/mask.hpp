@@ -62,6 +62,7 @@ public:
     bool MaskEnabled() const;
 
     void Awake() override;
+    void Start() override;
 
     // The mask graphic's material: marks this mask's bit where the masks above allow (`depth` masks).
     std::shared_ptr<Material> MaskMaterial(const Material& base, int depth);
