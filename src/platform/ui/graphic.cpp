@@ -43,8 +43,7 @@ void Graphic::Awake() {
         Log::Error(Str("ui: '", gameObject()->path(), "' has more than one graphic; only the first one is drawn and hit"));
 }
 
-std::shared_ptr<Material> Graphic::baseMaterial() const {
-    if (material) return material;
+const std::shared_ptr<Material>& Graphic::DefaultMaterial() {
     // Not in Materials: clearing the shared list between scenes must not take the UI's material away.
     static const std::shared_ptr<Material> kDefault = [] {
         auto m = std::make_shared<Material>("UI/Default");
@@ -54,6 +53,8 @@ std::shared_ptr<Material> Graphic::baseMaterial() const {
     }();
     return kDefault;
 }
+
+std::shared_ptr<Material> Graphic::baseMaterial() const { return material ? material : DefaultMaterial(); }
 
 int Graphic::stencilDepth() const {
     int depth = 0;

@@ -37,6 +37,8 @@ public:
     std::shared_ptr<Material> material;
     // `material`, or the default UI material (no stencil test, full colour writes).
     std::shared_ptr<Material> baseMaterial() const;
+    // The shared default UI material.
+    static const std::shared_ptr<Material>& DefaultMaterial();
     // What the graphic draws and is hit with: the base material carrying the stencil settings of the
     // masks above it (and of its own mask). A derived graphic may replace it; the draw list and the hit
     // test both ask this, so a point is hit only where the graphic is drawn.

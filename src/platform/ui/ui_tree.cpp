@@ -54,7 +54,11 @@ void VisitNode(GameObject* go, const Rect& parentRect, const UIMap& parentMap, G
 
 // The stencil state a visit draws with.
 stencil::State StateFor(Graphic& g, bool unmask) {
-    if (!unmask) return stencil::StateOf(*g.materialForRendering());
+    if (!unmask) {
+        auto mat = g.materialForRendering();
+        // Nearly every graphic draws with the untouched default: no property lookups for those.
+        return mat == Graphic::DefaultMaterial() ? stencil::State{} : stencil::StateOf(*mat);
+    }
     Mask* m = RectTransform::On(g.gameObject())->maskHere();
     auto mat = m->UnmaskMaterial(*g.baseMaterial(), g.stencilDepth());
     if (!mat) return stencil::State{};  // too deep: its mask pass wrote nothing either
