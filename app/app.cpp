@@ -6,6 +6,10 @@
 
 #include "game/game/level_manager.hpp"
 #include "game/level_objects/size_bot.hpp"
+#include "game/monetization/ad_blocker_detector.hpp"
+#include "game/monetization/ads_manager.hpp"
+#include "game/monetization/fake_rating.hpp"
+#include "game/monetization/metrics_activator.hpp"
 #include "game/ui/progression_handler.hpp"
 #include "options.hpp"
 #include "platform/backend/headless/script.hpp"
@@ -23,7 +27,11 @@
 #include "platform/physics/physics_world.hpp"
 #include "platform/prefs/player_prefs.hpp"
 #include "platform/registration/materials.hpp"
+#include "platform/services/ad_network_client.hpp"
+#include "platform/services/consent_client.hpp"
+#include "platform/services/remote_config_client.hpp"
 #include "platform/services/metrics.hpp"
+#include "platform/services/services_config.hpp"
 #include "platform/tween/tween.hpp"
 #include "platform/ui/event_system.hpp"
 #include "platform/ui/input.hpp"
@@ -170,6 +178,33 @@ void InstallScriptVerbs(Script& script) {
         Time::timeScale = v;
         return true;
     });
+    // "ad close" ends the full-screen ad on screen now (a rewarded one then gives nothing); "ad watch"
+    // plays it to its end first. "ad rewarded PLACEMENT" and "ad interstitial PLACEMENT" ask for one
+    // as a game button would.
+    script.On("ad", [](const ScriptCommand& c, std::string& err) {
+        const bool ask = c.args.size() == 2 && (c.args[0] == "rewarded" || c.args[0] == "interstitial");
+        if (!ask && (c.args.size() != 1 || (c.args[0] != "close" && c.args[0] != "watch"))) {
+            err = "ad takes close, watch, rewarded PLACEMENT or interstitial PLACEMENT";
+            return false;
+        }
+        if (ask) {
+            AdsManager* ads = AdsManager::Instance.get();
+            if (!ads) {
+                err = "no ad layer in this run";
+                return false;
+            }
+            if (c.args[0] == "rewarded")
+                ads->ShowRewarded([] { TraceEvent("reward").Field("granted", true); }, c.args[1]);
+            else
+                ads->ShowInterstitial(c.args[1]);  // paced, as every interstitial is
+            return true;
+        }
+        if (!AdNetworkClient::CloseFullScreen(c.args[0] == "watch")) {
+            err = "no full-screen ad on screen";
+            return false;
+        }
+        return true;
+    });
     script.On("quit", [](const ScriptCommand&, std::string&) {
         Application::Quit();
         return true;
@@ -283,6 +318,22 @@ int RunGame(const Options& given, const char* argv0) {
     if (o.online || (headless && !o.offline)) Reachability::Force(true);
     PlayerPrefs::Open(dataDir);
     MetricsClient::SetEventsFile((fs::path(dataDir) / "events.jsonl").string());
+    ServicesConfig::Load(assets + "/services.json");
+    // In a window the player closes ads; headless, only a script's "ad" verb or the ad's own end does.
+    if (!headless) ServicesConfig::Get().closeAdsByThemselves = false;
+    if (o.adsFill) ServicesConfig::SetFill(*o.adsFill);
+    if (o.adsLatency) ServicesConfig::SetLatency(*o.adsLatency);
+    if (!o.consent.empty()) ConsentClient::SetRegion(o.consent);
+    if (!o.remote.empty()) RemoteConfigClient::settings().source = o.remote;
+    // Headless answers come at fixed clock times; a window takes them as they come and never waits.
+    RemoteConfigClient::settings().deterministic = headless;
+    // The shipped settings name no probe address, so no run reaches outside the machine unless told to.
+    AdBlockerDetector::ProbeAddress = !o.adblockProbe.empty() ? o.adblockProbe : ServicesConfig::Get().probeUrl;
+    AdBlockerDetector::AnswerSeconds = ServicesConfig::Get().probeAnswerSeconds;
+    AdBlockerDetector::Deterministic = headless;
+    AppRating::StorePage = ServicesConfig::Get().storePage;
+    MetricsActivator::APIKEY = ServicesConfig::Get().metricsApiKey;
+    MetricsActivator::Activate();
 
     int exitCode = 0;
     {

@@ -34,6 +34,11 @@ struct Options {
     std::optional<int> deviceMemoryMb;
     bool offline = false;
     bool online = false;
+    std::optional<double> adsFill;     // both networks' fill rate, 0..1
+    std::optional<double> adsLatency;
+    std::string consent;
+    std::string adblockProbe;          // the ad-blocker check's address; headless runs have none unless given
+    std::string remote;                // where remote settings come from: a file or an http(s) address               // eea, other, timeout or error  // seconds from a load request to its answer
     std::vector<Screenshot> screenshots;
     std::optional<double> quitAfter;
     std::string assets;  // --assets: "" finds the folder from the executable

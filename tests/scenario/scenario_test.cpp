@@ -119,6 +119,150 @@ TEST(ScenarioTest, FiveLevelsInARowTheFifthARaceAgainstTheAIRunner) {
     jd::PlayerPrefs::Close();
 }
 
+namespace {
+// The ad layer's own lines: requests ("placement", "shown") and the network clients' calls ("client").
+std::vector<json> AdRequests(const GameRun& r, const std::string& format) {
+    std::vector<json> out;
+    for (auto& e : r.Of("ad"))
+        if (e.contains("placement") && e["format"] == format) out.push_back(e);
+    return out;
+}
+int ClientCalls(const GameRun& r, const std::string& kind) {
+    int n = 0;
+    for (auto& e : r.Of("ad")) n += e.contains("client") && e["kind"] == kind;
+    return n;
+}
+}  // namespace
+
+// Ten levels with networks that always fill: an interstitial at every completion from level 2 on and at
+// extra requests only where the pacing allows: never within 10 s of game clock of the last one, and
+// through the ad timer's gate (the level ends) not in the first 10 s either. Each closes by itself.
+TEST(ScenarioTest, TenLevelsWithFullFillShowInterstitialsExactlyWherePacingAllows) {
+    GameRun r("ads-fill-1");
+    std::string script = TapEvery(0.5, 420);
+    // Extra paced requests: before the first delay (the gate's test, not the paced show's), three seconds
+    // after the level-2 ad, then well after it.
+    script += "at 8 ad interstitial LevelRestart\nat 79 ad interstitial LevelRestart\nat 100 ad interstitial LevelRestart\n";
+    r.Script(script);
+    r.Play("--autoplay --ads-fill 1 --script " + (r.dir / "script.txt").string() + " --seconds 420");
+    ASSERT_EQ(r.exitCode, 0);
+
+    int completes = 0;
+    for (auto& e : r.Of("analytics"))
+        if (e["params"].get<std::string>().find("_Complet") != std::string::npos) ++completes;
+    ASSERT_GE(completes, 10);
+
+    // The level ends go through the ad timer's fill animation between the pacing test and the show.
+    auto gate = [](const json& e) { return e["placement"] == "LevelComplete" ? 0.5 : 0.0; };
+    double lastShown = -1e9;
+    int shownLevelEnds = 0, shownExtra = 0, refused = 0;
+    for (auto& e : AdRequests(r, "interstitial")) {
+        double t = e["t"].get<double>();
+        SCOPED_TRACE(e.dump());
+        if (e["shown"].get<bool>()) {
+            EXPECT_TRUE(gate(e) == 0 || t - gate(e) > 10.0 - 1e-3) << "the gate waits for the first delay";
+            EXPECT_GT(t - gate(e), lastShown + 10.0 - 1e-3);
+            lastShown = t;
+            (e["placement"] == "LevelComplete" ? shownLevelEnds : shownExtra) += 1;
+        } else {
+            EXPECT_TRUE((gate(e) > 0 && t <= 10.0 + 1e-3) || t <= lastShown + 10.0 + 1e-3);
+            ++refused;
+        }
+    }
+    EXPECT_EQ(shownLevelEnds, completes - 1) << "every completion from level 2 on";
+    EXPECT_EQ(shownExtra, 2);
+    EXPECT_EQ(refused, 1);
+    EXPECT_EQ(ClientCalls(r, "show"), shownLevelEnds + shownExtra);
+    EXPECT_EQ(ClientCalls(r, "close"), ClientCalls(r, "show"));
+    EXPECT_EQ(ClientCalls(r, "hidden"), ClientCalls(r, "show"));
+}
+
+// Networks that never fill: no ad shows, and the game never waits for one — the game clock goes on in
+// every frame and each completion still leads to the next level.
+TEST(ScenarioTest, WithNoFillNoAdShowsAndTheGameNeverWaits) {
+    GameRun r("ads-fill-0");
+    r.Script(TapEvery(0.5, 200));
+    r.Play("--autoplay --ads-fill 0 --script " + (r.dir / "script.txt").string() + " --seconds 200");
+    ASSERT_EQ(r.exitCode, 0);
+    EXPECT_EQ(ClientCalls(r, "show"), 0);
+    EXPECT_GT(ClientCalls(r, "load_failed"), 0);
+    for (auto& e : AdRequests(r, "interstitial")) EXPECT_FALSE(e["shown"].get<bool>()) << e.dump();
+    for (auto& e : r.trace) {
+        double expected = e["frame"].get<double>() / 60.0;
+        ASSERT_NEAR(e["t"].get<double>(), expected, 0.02) << e.dump();
+    }
+    EXPECT_GE(r.Of("level").size(), 5u);
+}
+
+// In the consent region the form comes up during start-up; the player's "do not consent" reaches every
+// client: the attribution partner record, the analytics backend's four consent types, the primary
+// network's consent flag and the secondary network's requests ("npa" 1).
+TEST(ScenarioTest, ConsentInTheRegionShowsTheFormAndTheAnswerReachesEveryClient) {
+    GameRun r("consent-eea");
+    r.Script("at 3 click ConsentForm/Card/DoNotConsent\nat 12 quit\n");
+    r.Play("--consent eea --script " + (r.dir / "script.txt").string() + " --seconds 12");
+    ASSERT_EQ(r.exitCode, 0);
+    bool formShown = false, answered = false;
+    for (auto& e : r.Of("consent")) {
+        formShown |= e["kind"] == "form_shown";
+        answered |= e["kind"] == "form_answered" && e["detail"] == "do not consent";
+    }
+    EXPECT_TRUE(formShown);
+    EXPECT_TRUE(answered);
+    auto sharing = r.Of("attribution");
+    ASSERT_FALSE(sharing.empty());
+    EXPECT_EQ(sharing[0]["options"], json::parse(R"({"eea":"1","ad_personalization":"0","ad_user_data":"0"})"));
+    bool backendDenied = false, primaryTold = false;
+    int secondaryRequests = 0, personalisedRequests = 0;
+    for (auto& e : r.Of("analytics"))
+        backendDenied |= e["kind"] == "consent" && e["params"] == R"({"AdStorage":"Denied","AnalyticsStorage":"Denied","AdUserData":"Denied","AdPersonalization":"Denied"})";
+    for (auto& e : r.Of("ad")) {
+        if (!e.contains("client")) continue;
+        primaryTold |= e["client"] == "primary_ads" && e["format"] == "has_user_consent" && e["detail"] == "false";
+        if (e["client"] == "secondary_ads" && (e["kind"] == "load" || e["kind"] == "view_create")) {
+            ++secondaryRequests;
+            personalisedRequests += e["detail"].get<std::string>().find("npa=0") != std::string::npos;
+        }
+    }
+    EXPECT_TRUE(backendDenied);
+    EXPECT_TRUE(primaryTold);
+    EXPECT_GT(secondaryRequests, 0);
+    EXPECT_EQ(personalisedRequests, 0);
+}
+
+// Offline: the no-internet popup shows, the ad layer waits for a connection, and the levels still play.
+TEST(ScenarioTest, OfflineThePopupShowsAndTheGameStillPlays) {
+    GameRun r("offline");
+    r.Script(TapEvery(0.5, 100));
+    r.Play("--autoplay --offline --script " + (r.dir / "script.txt").string() + " --seconds 100");
+    ASSERT_EQ(r.exitCode, 0);
+    int popups = 0, completes = 0;
+    for (auto& e : r.Of("analytics")) {
+        std::string p = e["params"].get<std::string>();
+        popups += p.find(R"({"Monetization":{"InternetPopup":"Show"}})") != std::string::npos;
+        completes += p.find("_Complet") != std::string::npos;
+    }
+    EXPECT_EQ(popups, 1);
+    EXPECT_GE(completes, 2);
+    EXPECT_TRUE(r.Of("ads_startup").empty());
+    for (auto& e : r.Of("ad")) EXPECT_FALSE(e.contains("client") && e["kind"] == "load") << e.dump();
+}
+
+// The script closes a rewarded ad early (no reward) or watches it to its end (the reward comes).
+TEST(ScenarioTest, AScriptClosesOrWatchesARewardedAd) {
+    GameRun r("ad-verbs");
+    r.Script("at 7 ad rewarded Shield\nat 9 ad close\nat 20 ad rewarded Shield\nat 22 ad watch\nat 30 quit\n");
+    r.Play("--ads-fill 1 --script " + (r.dir / "script.txt").string() + " --seconds 30");
+    ASSERT_EQ(r.exitCode, 0);
+    std::vector<std::string> closes;
+    for (auto& e : r.Of("ad"))
+        if (e.contains("client") && e["kind"] == "close") closes.push_back(e["detail"].get<std::string>());
+    EXPECT_EQ(closes, (std::vector<std::string>{"closed early", "reward earned"}));
+    auto rewards = r.Of("reward");
+    ASSERT_EQ(rewards.size(), 1u);
+    EXPECT_GE(rewards[0]["t"].get<double>(), 22.0) << "the reward comes with the watched ad, not before";
+}
+
 // A player who never touches the slider runs level 7 at the start size into its saw rails: the blob loses
 // parts, dies with "All BodyParts Have Removed", stops where it died, the "LevelFail" interstitial is
 // asked for 2 s later, the fail panel opens 4 s after the death with the revive offer, and 5 s after that

@@ -1,6 +1,10 @@
 #include "game/monetization/ads_manager.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "game/monetization/ad_constants.hpp"
+#include "game/monetization/monetization_logger.hpp"
 #include "game/monetization/analytics_manager.hpp"
 #include "game/monetization/mobile_toast.hpp"
 #include "game/monetization/networks/banner_handover.hpp"
@@ -11,6 +15,10 @@
 #include "platform/core/trace.hpp"
 #include "platform/device/open_url.hpp"
 #include "platform/device/reachability.hpp"
+#include "platform/device/system_info.hpp"
+#include "platform/services/ad_network_client.hpp"
+#include "platform/services/attribution.hpp"
+#include "platform/services/consent_client.hpp"
 #include "platform/prefs/player_prefs.hpp"
 
 namespace jd {
@@ -30,6 +38,9 @@ JD_REGISTER_COMPONENT(AdsManager) {
     t.Field("TestAds", &AdsManager::TestAds);
     t.Field("Secondary", &AdsManager::Secondary);
     t.Field("Primary", &AdsManager::Primary);
+    t.Field("ConsentSettings", &AdsManager::ConsentSettings);
+    t.Field("InternetPanel", &AdsManager::InternetPanel);
+    t.Field("RemoteConfig", &AdsManager::RemoteConfig);
     t.Field("BannerID", &AdsManager::BannerID);
     t.Field("MrecID", &AdsManager::MrecID);
     t.Field("InterstitialID", &AdsManager::InterstitialID);
@@ -45,6 +56,7 @@ JD_REGISTER_COMPONENT(AdsManager) {
     t.Field("MrecPos", &AdsManager::MrecPos);
     t.Field("PrivacyPolicy", &AdsManager::PrivacyPolicy);
     t.Method("VisitPrivacyPolicy", &AdsManager::VisitPrivacyPolicy);
+    t.Method("Initialize_AdNetworks", &AdsManager::Initialize_AdNetworks);
     t.Method("ShowBanner", &AdsManager::ShowBanner);
     t.Method("HideBanner", &AdsManager::HideBanner);
     t.Method("DestroyBanner", &AdsManager::DestroyBanner);
@@ -96,12 +108,145 @@ void AdsManager::VisitPrivacyPolicy() {
     OpenURL::Open(PrivacyPolicy);
 }
 
+void AdsManager::Initialize_AdNetworks() {
+    if (Initialized) {
+        MonetizationLogger::LogError(Str("Ads v", Version, " already Initialized"));
+        return;
+    }
+    Initialized = true;
+    if (InternetPanelManager* panel = InternetPanel.get()) panel->Initialize();
+    StartRoutine(StartupRoutine());
+    MonetizationLogger::Log(Str("Initializing Ads v", Version));
+}
+
+// The waits are real seconds: a paused game (time scale 0) does not hold the start-up back.
+Routine AdsManager::StartupRoutine() {
+    const RealSeconds second{1.f};
+    while (Reachability::internetReachability() == NetworkReachability::NotReachable) co_await second;
+    if (FetchAdsRemoteSettings* remote = RemoteConfig.get()) remote->Initialize();
+    TraceEvent("ads_startup").Field("step", "remote settings");
+    co_await second;
+    TraceEvent("ads_startup").Field("step", "consent");
+    co_await Gather_Consent();
+    ApplyConsentSettings();
+    co_await second;
+    if (AdNetworkSecondary* secondary = Secondary.get()) secondary->Initialize();
+    Ref<AdsManager> self = this;
+    AdNetworkClient::Secondary().SetAppStateListener([self](bool foreground) {
+        ThreadDispatcher::Enqueue([self, foreground] {
+            if (AdsManager* a = self.get()) a->OnAppStateChanged(foreground);
+        });
+    });
+    TraceEvent("ads_startup").Field("step", "secondary network");
+    co_await second;
+    if (PrimaryShouldInitialize())
+        if (AdNetworkPrimary* primary = Primary.get()) primary->Initialize();
+    TraceEvent("ads_startup").Field("step", "primary network");
+    co_await second;
+    AnalyticsBackendManager::Initialize();
+    TraceEvent("ads_startup").Field("step", "analytics backend");
+    co_await second;
+    ReportAnalytics();
+    SetIsFirstLaunch(true);
+    TraceEvent("ads_startup").Field("step", "done");
+}
+
+// A launch after a finished attempt does not wait: consent keeps updating in the background.
+Routine AdsManager::Gather_Consent() {
+    ConsentController* consent = ConsentSettings.get();
+    if (!consent) {
+        MonetizationLogger::LogError("AdsManager: no consent controller; the stored consent is used");
+        co_return;
+    }
+    consent->GatherConsent(TestAds, IsForFamily, [](const std::optional<std::string>& error) {
+        ThreadDispatcher::Enqueue([error] {
+            if (error)
+                MonetizationLogger::LogError(*error);
+            else
+                MonetizationLogger::Log(Str("Consent is gathered with status : ", ConsentStatusName(ConsentClient::consentStatus())));
+        });
+    });
+    if (ConsentController::CanInitializeAds()) co_return;
+    co_await consent->WaitForConsentForm();
+}
+
+void AdsManager::ApplyConsentSettings() {
+    const bool e = PlayerPrefs::GetInt("UMP_isEurArea", 0) == 1;
+    const bool p = PlayerPrefs::GetInt("UMP_isPersonalized", 1) == 1;
+    AttributionClient::TrackThirdPartySharing(
+        "google_dma", {{"eea", e ? "1" : "0"}, {"ad_personalization", p ? "1" : "0"}, {"ad_user_data", p ? "1" : "0"}});
+    AnalyticsBackendManager::UpdateConsentStatus();
+    AdNetworkClient::Primary().SetOption("has_user_consent", p ? "true" : "false");
+    MonetizationLogger::Log("Applying Consent Settings.");
+}
+
+void AdsManager::ReportAnalytics() {
+    const bool p = PlayerPrefs::GetInt("UMP_isPersonalized", 1) == 1;
+    const bool e = PlayerPrefs::GetInt("UMP_isEurArea", 0) == 1;
+    MonetizationLogger::Log(Str("isPersonalized = ", p ? "True" : "False", ", isEurArea = ", e ? "True" : "False"));
+    AnalyticsManager::ReportCustomEvent(AnalyticsType::Extras, "Monetization", "PersonalizedAds", p ? "True" : "False",
+                                        ConsentStatusName(ConsentClient::consentStatus()));
+    if (PlayerPrefs::GetString("AppVersion") == AppVersion) return;
+    PlayerPrefs::SetString("AppVersion", AppVersion);
+    AnalyticsManager::ReportCustomEvent(AnalyticsType::Extras, "Monetization", "Version", Version);
+    AnalyticsManager::ReportCustomEvent(AnalyticsType::Extras, "MemorySize", Str(GetRamInChunks()), std::to_string(GetRamInGB()));
+}
+
+void AdsManager::OnAppStateChanged(bool foreground) {
+    if (!foreground) return;
+    ThreadDispatcher::Enqueue([] {
+        if (AdsManager* a = Instance.get()) a->ShowAppOpen();
+    });
+}
+
+std::optional<std::string> AdsManager::GetAdvertisingID() { return std::nullopt; }
+
+float AdsManager::Ram() {
+    if (RamSize < 0) RamSize = float(std::ceil(SystemInfo::systemMemorySize() / 102.4) / 10.0);
+    return RamSize;
+}
+
+float AdsManager::GetRamInChunks() {
+    return std::clamp(float(std::ceil(SystemInfo::systemMemorySize() / 102.4) / 10.0), 0.f, 8.f);
+}
+
+int AdsManager::GetRamInGB() {
+    const int m = SystemInfo::systemMemorySize();
+    for (int tier = 1; tier < 8; ++tier)
+        if (m <= tier * 1024) return tier;
+    return 8;
+}
+
+// The cached copy before the first fetch of a launch, the built-in record before any cache exists. A
+// damaged cache is replaced by the built-in record.
 const AdsRemoteSettings& AdsManager::RemoteSettings() {
-    if (!m_Remote) m_Remote = AdsRemoteSettings{};
+    if (m_Remote) return *m_Remote;
+    AdsRemoteSettings record;
+    std::string text;
+    if (PlayerPrefs::HasKey("RemoteValues")) {
+        text = PlayerPrefs::GetString("RemoteValues");
+        std::string problem, missing;
+        if (!AdsRemoteSettings::FromJson(text, record, problem, missing)) {
+            Log::Error("AdsManager: stored RemoteValues unreadable (" + problem + "); the built-in settings are used and stored");
+            record = AdsRemoteSettings{};
+            text.clear();
+        }
+    }
+    if (text.empty()) {
+        text = record.ToJson();
+        PlayerPrefs::SetString("RemoteValues", text);
+    }
+    m_Remote = record;
+    Log::Debug("Local RemoteValues : " + text);
     return *m_Remote;
 }
 
-void AdsManager::SetRemoteSettings(const AdsRemoteSettings& settings) { m_Remote = settings; }
+void AdsManager::SetRemoteSettings(const AdsRemoteSettings& settings) {
+    m_Remote = settings;
+    std::string text = settings.ToJson();
+    PlayerPrefs::SetString("RemoteValues", text);
+    Log::Debug("Cloud RemoteValues : " + text);
+}
 
 bool AdsManager::isFirstLaunch() { return PlayerPrefs::GetInt("isFirstLaunch", 0) != 0; }
 void AdsManager::SetIsFirstLaunch(bool value) { PlayerPrefs::SetInt("isFirstLaunch", value ? 1 : 0); }

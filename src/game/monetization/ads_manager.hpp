@@ -4,6 +4,9 @@
 #include <string>
 
 #include "game/monetization/ads_remote_settings.hpp"
+#include "game/monetization/consent_controller.hpp"
+#include "game/monetization/fetch_ads_remote_settings.hpp"
+#include "game/monetization/internet_panel_manager.hpp"
 #include "game/monetization/networks/ad_network_primary.hpp"
 #include "game/monetization/networks/ad_network_secondary.hpp"
 #include "platform/content/registry.hpp"
@@ -23,6 +26,7 @@ public:
     JD_COMPONENT(AdsManager)
 
     static constexpr const char* Version = "3.0.0 QF";
+    static constexpr const char* AppVersion = "1.0.0";  // the application's version text
     static inline Ref<AdsManager> Instance;
 
     bool SkipFirstAppopen = true;
@@ -31,6 +35,9 @@ public:
     bool Initialized = false;
     Ref<AdNetworkSecondary> Secondary;
     Ref<AdNetworkPrimary> Primary;
+    Ref<ConsentController> ConsentSettings;
+    Ref<InternetPanelManager> InternetPanel;
+    Ref<FetchAdsRemoteSettings> RemoteConfig;
     std::string BannerID, MrecID, InterstitialID, RewardedID;  // secondary network units
     std::string PrimarySDKKey;
     std::string PrimaryBanner, PrimaryInterstitial, PrimaryRewarded, PrimaryAppOpen;
@@ -50,9 +57,27 @@ public:
     float AppOpenTimer = 0.f;       // game clock: no app-open ad before this
     int NextAppOpenDelay = 5;
 
+    float RamSize = -1.f;  // GB, cached by Ram(); -1 = not measured yet
+
     void Awake() override;
     void Start() override;
     void VisitPrivacyPolicy();
+
+    // Starts the start-up routine once: connection, remote settings, consent, both networks one second
+    // apart, the analytics backend, the start-up events.
+    void Initialize_AdNetworks();
+    // Consent as stored, to the attribution client, the analytics backend and the primary network.
+    static void ApplyConsentSettings();
+    // Extras events of the end of start-up (version and memory ones once per app version).
+    void ReportAnalytics();
+    // The secondary client's app-state notification: back in the foreground asks for an app-open ad.
+    void OnAppStateChanged(bool foreground);
+
+    // Device utilities. There is no advertising id on this platform: none.
+    static std::optional<std::string> GetAdvertisingID();
+    float Ram();
+    static int GetRamInGB();
+    static float GetRamInChunks();
 
     // The remote ad settings in use (the defaults until others are set).
     static const AdsRemoteSettings& RemoteSettings();
@@ -102,6 +127,8 @@ public:
     int PrimaryBannerPos() const;
 
 private:
+    Routine StartupRoutine();
+    Routine Gather_Consent();
     bool PacedInterstitial();
     bool StaticInterstitial(bool paced);
     bool BannerOnScreen() const;

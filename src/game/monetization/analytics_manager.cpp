@@ -1,9 +1,13 @@
 #include "game/monetization/analytics_manager.hpp"
 
+#include <cctype>
+
 #include "game/monetization/thread_dispatcher.hpp"
 #include "platform/core/log.hpp"
 #include "platform/prefs/player_prefs.hpp"
+#include "platform/services/ad_network_client.hpp"
 #include "platform/services/analytics_backend.hpp"
+#include "platform/services/attribution.hpp"
 #include "platform/services/metrics.hpp"
 
 namespace jd {
@@ -51,6 +55,54 @@ std::string AnalyticsManager::GetJsonFromParams(const std::vector<std::string>& 
 
 void AnalyticsManager::ReportPlacementEvent(std::string_view, AdFormat format) {
     MetricsClient::ReportEvent("Placements", GetJsonFromParams({std::string(AdFormatName(format)), PlacementName}));
+}
+
+namespace {
+const char* MetricsAdTypeName(MetricsAdType t) {
+    switch (t) {
+        case MetricsAdType::Banner: return "banner";
+        case MetricsAdType::Mrec: return "mrec";
+        case MetricsAdType::Interstitial: return "interstitial";
+        case MetricsAdType::Rewarded: return "rewarded";
+        case MetricsAdType::Native: return "native";
+        case MetricsAdType::Other: return "other";
+    }
+    return "other";
+}
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+void ReportMetricsRevenue(double value, AdFormat format, std::string_view network, const std::string& unitId) {
+    std::string placement = AnalyticsManager::isValidPlacementName(format) ? Lower(AnalyticsManager::PlacementName) : "";
+    MetricsClient::ReportAdRevenue(value, "USD", MetricsAdTypeName(AnalyticsManager::GetAdType(format)), network, unitId, placement);
+}
+}  // namespace
+
+void AnalyticsManager::ReportRevenue_Primary(const AdRevenue& info, const std::string& unitId, AdFormat format) {
+    using P = AnalyticsBackendClient::Parameter;
+    const std::string name = std::string(AdFormatName(format));
+    const std::string unitName = name + "_" + unitId;
+    if (AnalyticsBackendManager::hasInitialized)
+        AnalyticsBackendClient::LogEvent("ad_impression", {P{"ad_platform", std::string("AppLovin")}, P{"ad_source", info.network},
+                                                            P{"ad_unit_name", unitName}, P{"ad_format", "Applovin_" + name},
+                                                            P{"value", info.value}, P{"currency", std::string("USD")}});
+    AttributionClient::TrackAdRevenue({"applovin_max_sdk", info.value, "USD", info.network, unitName});
+    ReportMetricsRevenue(info.value, format, info.network, unitId);
+}
+
+void AnalyticsManager::ReportRevenue_Secondary(const AdRevenue& value, AdFormat format, const std::string& unitId) {
+    using P = AnalyticsBackendClient::Parameter;
+    const float amount = float(value.micros) / 1000000.f;  // single precision, as the records carry it
+    const std::string name = std::string(AdFormatName(format));
+    if (AnalyticsBackendManager::hasInitialized)
+        AnalyticsBackendClient::LogEvent("ad_impression", {P{"ad_platform", std::string("Admob")}, P{"ad_source", std::string("Admob_Native")},
+                                                            P{"ad_unit_name", name + "_" + unitId}, P{"ad_format", "Admob_" + name},
+                                                            P{"value", double(amount)}, P{"currency", value.currency}});
+    AttributionClient::TrackAdRevenue({"admob_sdk", amount, "USD", "Admob_Native", unitId});
+    ReportMetricsRevenue(amount, format, "Admob_Native", unitId);
 }
 
 MetricsAdType AnalyticsManager::GetAdType(AdFormat format) {

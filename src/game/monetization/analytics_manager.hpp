@@ -6,6 +6,8 @@
 
 namespace jd {
 
+struct AdRevenue;
+
 // Event channel of the metrics client; the value's name is the event's name.
 enum class AnalyticsType { Extras = 0, GameData = 1 };
 
@@ -43,6 +45,12 @@ public:
 
     // Metrics event "Placements" with {"<format>":"<PlacementName>"}. The network does not matter.
     static void ReportPlacementEvent(std::string_view network, AdFormat format);
+
+    // A paid event of the primary network (revenue in US dollars, the mediated network's name) and of
+    // the secondary one (micros and its own currency): to the analytics backend once it is ready, to the
+    // attribution client and to the metrics client.
+    static void ReportRevenue_Primary(const AdRevenue& info, const std::string& unitId, AdFormat format);
+    static void ReportRevenue_Secondary(const AdRevenue& value, AdFormat format, const std::string& unitId);
 
     static MetricsAdType GetAdType(AdFormat format);
     // Formats whose revenue carries the placement name.

@@ -19,6 +19,7 @@ constexpr float kLoadingSeconds = 5.f;
 void Splash::Start() { Begin(); }
 
 void Splash::Begin() {
+    if (AdsManager* ads = AdsManager::Instance.get()) ads->Initialize_AdNetworks();
     // A second start (Accept) restarts the bar instead of running two loaders that both load the scene.
     if (loading_) StopRoutine(loading_);
     loading_ = StartRoutine(Loading());

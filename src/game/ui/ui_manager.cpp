@@ -1,5 +1,6 @@
 #include "game/ui/ui_manager.hpp"
 
+#include "game/monetization/fake_rating.hpp"
 #include "game/ui/level_failpanel.hpp"
 #include "game/ui/progression_handler.hpp"
 #include "game/ui/settings_panel.hpp"
@@ -46,6 +47,8 @@ void UIManager::_Reset() {
     Show(SettingsBtn, true);
     Show(StartWithShieldBtn, level > 1);
     if (level >= 2) {
+        if (level == 2)
+            if (FakeRating* rating = FakeRating::instance.get()) rating->ShowFakeRatingPanel();
         Show(ShopBtn, true);
         // One of the two pre-run offers on even levels, never before a race.
         if (level % 2 == 0 && ProgressionHandler::count != 4 && !sheildOrAccessories.empty()) {

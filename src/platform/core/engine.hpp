@@ -58,6 +58,8 @@ public:
 
     static Engine& Get();
     static Engine* Current() { return current_; }
+    // Different for every engine of the process, even one built where an old one was.
+    uint64_t serial() const { return serial_; }
 
     // One rendered frame that took `unscaledDt` seconds of real time.
     void Frame(double unscaledDt);
@@ -125,6 +127,8 @@ private:
     void RemoveRoot(GameObject* go);
 
     static inline Engine* current_ = nullptr;
+    static inline uint64_t lastSerial_ = 0;
+    const uint64_t serial_ = ++lastSerial_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<std::unique_ptr<GameObject>> graveyard_;   // destroyed objects, freed at end of frame
     std::vector<std::unique_ptr<Component>> componentGraveyard_;

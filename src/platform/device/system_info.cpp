@@ -1,5 +1,9 @@
 #include "platform/device/system_info.hpp"
 
+#include <algorithm>
+
+#include "platform/core/trace.hpp"
+
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -215,6 +219,18 @@ const char* BatteryStatusName(BatteryStatus s) {
 }
 
 int Display::currentRefreshRate() { return g_refreshRate.load(); }
+
+namespace {
+int g_renderWidth = 0, g_renderHeight = 0;
+}  // namespace
+
+void Display::SetRenderResolution(int width, int height) {
+    g_renderWidth = std::max(0, width);
+    g_renderHeight = std::max(0, height);
+    TraceEvent("display").Field("render_width", g_renderWidth).Field("render_height", g_renderHeight);
+}
+int Display::renderWidth() { return g_renderWidth; }
+int Display::renderHeight() { return g_renderHeight; }
 
 void Display::SetRefreshRate(int hz) {
     if (hz < 1) {

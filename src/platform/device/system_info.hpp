@@ -41,6 +41,11 @@ struct Display {
     static int currentRefreshRate();
     // Rates below 1 Hz are refused with a warning.
     static void SetRefreshRate(int hz);
+    // The resolution the game asks to render at (0 x 0: the native one). Recorded and traced
+    // ("display"); a window backend that scales its rendering reads it.
+    static void SetRenderResolution(int width, int height);
+    static int renderWidth();
+    static int renderHeight();
 };
 
 }  // namespace jd

@@ -1,4 +1,7 @@
 #pragma once
+#include <utility>
+
+#include "game/monetization/thread_dispatcher.hpp"
 #include "platform/core/component.hpp"
 
 namespace jd {
@@ -20,5 +23,14 @@ public:
     virtual void HideBanner() = 0;
     virtual void DestroyBanner() = 0;
 };
+
+// A network client's answer arrives on its thread: `fn` runs on the adapter on the main thread, if the
+// adapter still exists by then.
+template <class Adapter, class F>
+void OnMainThread(Ref<Adapter> self, F fn) {
+    ThreadDispatcher::Enqueue([self, fn = std::move(fn)]() mutable {
+        if (Adapter* a = self.get()) fn(*a);
+    });
+}
 
 }  // namespace jd

@@ -1,44 +1,235 @@
 #include "game/monetization/networks/ad_network_primary.hpp"
 
+#include "game/monetization/ad_constants.hpp"
 #include "game/monetization/ads_manager.hpp"
+#include "game/monetization/analytics_manager.hpp"
 #include "game/monetization/monetization_logger.hpp"
+#include "game/monetization/thread_dispatcher.hpp"
+#include "platform/services/ad_network_client.hpp"
 
 namespace jd {
 
 JD_REGISTER_COMPONENT(AdNetworkPrimary) {}
 
-// The unit ids are the ones the manager carries; the client that would start the network is not linked
-// into this build, so the adapter stays uninitialised and every question below answers "no ad".
+namespace {
+constexpr float kRetrySeconds = 2.f;
+constexpr float kHalfBannerDp = 320.f;
+constexpr float kFullBannerDp = 360.f;
+
+AdNetworkClient& Client() { return AdNetworkClient::Primary(); }
+
+// Runs `fn` on the adapter on the main thread, if the adapter still exists by then.
+void OnMain(Ref<AdNetworkPrimary> self, auto fn) { OnMainThread(self, std::move(fn)); }
+}  // namespace
+
 void AdNetworkPrimary::Initialize() {
     MonetizationLogger::Log("Initializing primary ad network");
-    if (AdsManager* ads = AdsManager::Instance.get()) {
+    AdsManager* ads = AdsManager::Instance.get();
+    if (ads) {
         BannerID = ads->PrimaryBanner;
         InterstitialID = ads->PrimaryInterstitial;
         RewardedID = ads->PrimaryRewarded;
         AppopenID = ads->PrimaryAppOpen;
+        if (ads->TestAds) {
+            std::optional<std::string> id = AdsManager::GetAdvertisingID();
+            if (id && !id->empty()) Client().SetOption("test_device", *id);
+        }
+        Client().SetOption("verbose_logging", AdConstants::UseLogs() ? "true" : "false");
+        Client().SetOption("age_restricted_user", ads->IsForFamily ? "true" : "false");
+        Client().SetOption("sdk_key", ads->PrimarySDKKey);
     }
-    MonetizationLogger::LogError("Primary ad network: no network client in this build; it stays uninitialised");
+    Client().SetOption("ad_units", "interstitial,rewarded,banner,appopen");
+    Ref<AdNetworkPrimary> self = this;
+    Client().Initialize([self] { OnMain(self, [](AdNetworkPrimary& a) { a.OnInitialized(); }); });
 }
 
-// A network that has not started holds no ad, and it takes no load before its start (the first loads
-// follow the start), so doRequest changes nothing here.
-bool AdNetworkPrimary::HasInterstitial(bool) { return false; }
-bool AdNetworkPrimary::HasRewarded(bool) { return false; }
+void AdNetworkPrimary::OnInitialized() {
+    isInitialized = true;
+    RequestRewarded();
+    // App-open ads: never loaded at start on the very first launch when that is to be skipped.
+    AdsManager* ads = AdsManager::Instance.get();
+    if (ads && ads->CanShowAppOpenAtStart()) RequestAppOpenAd();
+    InitializeBannerAds();
+    RequestInterstitial();
+}
 
-// Only a ready ad is shown, and none is ready.
-void AdNetworkPrimary::ShowInterstitial() {}
-void AdNetworkPrimary::ShowRewardedAd() {}
+// ---- full-screen formats ----
 
-// No app-open ad is ready on a network that has not started; a started one loads one instead.
+void AdNetworkPrimary::RequestInterstitial() {
+    if (!isInitialized || interstitialLoading_ || Client().IsReady(AdKind::Interstitial, InterstitialID)) return;
+    interstitialLoading_ = true;
+    Ref<AdNetworkPrimary> self = this;
+    Client().Load(AdKind::Interstitial, InterstitialID, [self](bool filled, const std::string&) {
+        OnMain(self, [filled](AdNetworkPrimary& a) {
+            a.interstitialLoading_ = false;
+            if (!filled) a.OnLoadFailed(true);
+        });
+    });
+}
+
+void AdNetworkPrimary::RequestRewarded() {
+    if (!isInitialized || rewardedLoading_ || Client().IsReady(AdKind::Rewarded, RewardedID)) return;
+    rewardedLoading_ = true;
+    Ref<AdNetworkPrimary> self = this;
+    Client().Load(AdKind::Rewarded, RewardedID, [self](bool filled, const std::string&) {
+        OnMain(self, [filled](AdNetworkPrimary& a) {
+            a.rewardedLoading_ = false;
+            if (!filled) a.OnLoadFailed(false);
+        });
+    });
+}
+
+// One retry after a failure, and only when an ad of that format had been ready before.
+void AdNetworkPrimary::OnLoadFailed(bool interstitial) {
+    bool& flag = interstitial ? reqInterstitialOnFail : reqRewardedOnFail;
+    if (!flag) return;
+    flag = false;
+    if (interstitial)
+        Invoke(&AdNetworkPrimary::RequestInterstitial, kRetrySeconds);
+    else
+        Invoke(&AdNetworkPrimary::RequestRewarded, kRetrySeconds);
+}
+
+bool AdNetworkPrimary::HasInterstitial(bool doRequest) {
+    bool ready = isInitialized && Client().IsReady(AdKind::Interstitial, InterstitialID);
+    if (ready)
+        reqInterstitialOnFail = true;
+    else if (doRequest)
+        RequestInterstitial();
+    return ready;
+}
+
+bool AdNetworkPrimary::HasRewarded(bool doRequest) {
+    bool ready = isInitialized && Client().IsReady(AdKind::Rewarded, RewardedID);
+    if (ready)
+        reqRewardedOnFail = true;
+    else if (doRequest)
+        RequestRewarded();
+    return ready;
+}
+
+// On hiding: the placement event, then the next ad of the same format at once.
+void AdNetworkPrimary::OnFullScreenHidden(int format) {
+    if (format == int(AdFormat::Interstitial)) {
+        AnalyticsManager::ReportPlacementEvent("primary", AdFormat::Interstitial);
+        RequestInterstitial();
+    } else {
+        AnalyticsManager::ReportPlacementEvent("primary", AdFormat::Rewarded);
+        RequestRewarded();
+    }
+}
+
+void AdNetworkPrimary::ShowInterstitial() {
+    Ref<AdNetworkPrimary> self = this;
+    std::string unit = InterstitialID;
+    AdNetworkClient::ShowCallbacks cb;
+    cb.hidden = [self] { OnMain(self, [](AdNetworkPrimary& a) { a.OnFullScreenHidden(int(AdFormat::Interstitial)); }); };
+    cb.paid = [self, unit](const AdRevenue& r) {
+        OnMain(self, [r, unit](AdNetworkPrimary&) { AnalyticsManager::ReportRevenue_Primary(r, unit, AdFormat::Interstitial); });
+    };
+    Client().Show(AdKind::Interstitial, unit, std::move(cb));
+}
+
+void AdNetworkPrimary::ShowRewardedAd() {
+    Ref<AdNetworkPrimary> self = this;
+    std::string unit = RewardedID;
+    AdNetworkClient::ShowCallbacks cb;
+    cb.rewarded = [] {
+        ThreadDispatcher::Enqueue([] {
+            if (AdsManager* ads = AdsManager::Instance.get()) ads->InvokeReward();
+        });
+    };
+    cb.hidden = [self] { OnMain(self, [](AdNetworkPrimary& a) { a.OnFullScreenHidden(int(AdFormat::Rewarded)); }); };
+    cb.paid = [self, unit](const AdRevenue& r) {
+        OnMain(self, [r, unit](AdNetworkPrimary&) { AnalyticsManager::ReportRevenue_Primary(r, unit, AdFormat::Rewarded); });
+    };
+    Client().Show(AdKind::Rewarded, unit, std::move(cb));
+}
+
+// ---- app-open ----
+
+void AdNetworkPrimary::RequestAppOpenAd() {
+    if (!isInitialized || appOpenLoading_ || Client().IsReady(AdKind::AppOpen, AppopenID)) return;
+    appOpenLoading_ = true;
+    Ref<AdNetworkPrimary> self = this;
+    Client().Load(AdKind::AppOpen, AppopenID, [self](bool filled, const std::string&) {
+        OnMain(self, [filled](AdNetworkPrimary& a) {
+            a.appOpenLoading_ = false;
+            if (!filled || !a.appOpenFirstLoad_) return;
+            // Only the first load of a run may show itself.
+            a.appOpenFirstLoad_ = false;
+            if (a.ShowAppOpenOnLoad) {
+                a.ShowAppOpenOnLoad = false;
+                a.ShowAppOpen();
+            }
+        });
+    });
+}
+
 bool AdNetworkPrimary::ShowAppOpen() {
     if (!isInitialized || m_IsShowingAppOpenAd) return false;
-    RequestAppOpenAd();
-    return false;
+    if (!Client().IsReady(AdKind::AppOpen, AppopenID)) {
+        RequestAppOpenAd();
+        return false;
+    }
+    AdsManager* ads = AdsManager::Instance.get();
+    if (ads) {
+        ads->BannerWasActive = ads->BannerStatus;
+        ads->MrecWasActive = ads->MrecStatus;
+        ads->HideBanner();
+        ads->HideMREC();
+    }
+    Ref<AdNetworkPrimary> self = this;
+    std::string unit = AppopenID;
+    AdNetworkClient::ShowCallbacks cb;
+    cb.displayed = [self] { OnMain(self, [](AdNetworkPrimary& a) { a.m_IsShowingAppOpenAd = true; }); };
+    cb.hidden = [self] {
+        OnMain(self, [](AdNetworkPrimary& a) {
+            a.m_IsShowingAppOpenAd = false;
+            a.RequestAppOpenAd();
+            if (AdsManager* m = AdsManager::Instance.get()) m->ResumeAllBanners();
+        });
+    };
+    cb.paid = [self, unit](const AdRevenue& r) {
+        OnMain(self, [r, unit](AdNetworkPrimary&) { AnalyticsManager::ReportRevenue_Primary(r, unit, AdFormat::AppOpen); });
+    };
+    bool shown = Client().Show(AdKind::AppOpen, unit, std::move(cb));
+    if (shown) m_IsShowingAppOpenAd = true;  // until hidden; a second call in between shows nothing
+    return shown;
 }
 
-// Loads and banner creation go to the network's client, which exists only once it has started.
-void AdNetworkPrimary::RequestAppOpenAd() {}
-void AdNetworkPrimary::InitializeBannerAds() {}
+// ---- banner ----
+
+void AdNetworkPrimary::InitializeBannerAds() {
+    if (bannerCreated || !isInitialized) return;
+    AdsManager* ads = AdsManager::Instance.get();
+    int pos = ads ? ads->PrimaryBannerPos() : 7;
+    // The client's view takes the secondary network's position codes; map the primary code back.
+    static constexpr int kToView[] = {2, 0, 3, 6, 6, 6, 4, 1, 5};
+    bool half = ads && ads->BannerSize == BannerWidth::Half;
+    Ref<AdNetworkPrimary> self = this;
+    std::string unit = BannerID;
+    AdNetworkClient::ViewCallbacks cb;
+    cb.loaded = [self] {
+        OnMain(self, [](AdNetworkPrimary& a) {
+            a.bannerLoaded = true;
+            if (AdsManager* m = AdsManager::Instance.get(); m && m->OnPrimaryBannerLoaded) m->OnPrimaryBannerLoaded();
+        });
+    };
+    cb.failed = [self](const std::string&) {
+        OnMain(self, [](AdNetworkPrimary& a) {
+            a.bannerLoaded = false;
+            if (AdsManager* m = AdsManager::Instance.get(); m && m->OnPrimaryBannerFailed) m->OnPrimaryBannerFailed();
+        });
+    };
+    cb.paid = [self, unit](const AdRevenue& r) {
+        OnMain(self, [r, unit](AdNetworkPrimary&) { AnalyticsManager::ReportRevenue_Primary(r, unit, AdFormat::Banner); });
+    };
+    bannerView_ = Client().CreateView(AdKind::Banner, unit, kToView[pos >= 0 && pos <= 8 ? pos : 7],
+                                      half ? kHalfBannerDp : kFullBannerDp, false, std::move(cb),
+                                      {{"adaptive_banner", "true"}, {"auto_refresh", "true"}});
+    bannerCreated = true;
+}
 
 bool AdNetworkPrimary::HasBanner() {
     if (bannerCreated) return bannerLoaded;
@@ -46,15 +237,21 @@ bool AdNetworkPrimary::HasBanner() {
     return false;
 }
 
-// A banner exists only after InitializeBannerAds on a started network; without one there is nothing
-// to show, hide or release.
-void AdNetworkPrimary::ShowBanner() {}
-void AdNetworkPrimary::HideBanner() {}
+void AdNetworkPrimary::ShowBanner() {
+    if (bannerCreated) Client().ShowView(bannerView_);
+}
+
+void AdNetworkPrimary::HideBanner() {
+    if (isInitialized && bannerCreated) Client().HideView(bannerView_);
+}
 
 void AdNetworkPrimary::DestroyBanner() {
     if (!isInitialized) return;
     bannerLoaded = false;
+    if (!bannerCreated) return;
     bannerCreated = false;
+    Client().DestroyView(bannerView_);
+    bannerView_ = 0;
 }
 
 }  // namespace jd

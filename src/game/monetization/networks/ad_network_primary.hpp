@@ -1,4 +1,7 @@
 #pragma once
+// The primary (mediation) network: banners, interstitials, rewarded and app-open ads. Every answer of
+// its client arrives on the client's thread and is posted to the main-thread queue before it touches
+// anything here.
 #include <string>
 
 #include "game/monetization/networks/ad_network_base.hpp"
@@ -6,8 +9,6 @@
 
 namespace jd {
 
-// The primary (mediation) network: banners, interstitials, rewarded and app-open ads. Every answer
-// below is the one the network gives before its client has reported that it started.
 class AdNetworkPrimary : public AdNetworkBase {
 public:
     JD_COMPONENT(AdNetworkPrimary)
@@ -34,6 +35,18 @@ public:
     void ShowBanner() override;
     void HideBanner() override;
     void DestroyBanner() override;
+
+    // Loads (also the delayed retries after a failure).
+    void RequestInterstitial();
+    void RequestRewarded();
+
+private:
+    void OnInitialized();
+    void OnLoadFailed(bool interstitial);
+    void OnFullScreenHidden(int format);
+    int bannerView_ = 0;
+    bool interstitialLoading_ = false, rewardedLoading_ = false, appOpenLoading_ = false;
+    bool appOpenFirstLoad_ = true;  // only the first app-open load of a run may show itself
 };
 
 }  // namespace jd

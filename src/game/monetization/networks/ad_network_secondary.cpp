@@ -1,67 +1,230 @@
 #include "game/monetization/networks/ad_network_secondary.hpp"
 
+#include <map>
+
 #include "game/monetization/ads_manager.hpp"
+#include "game/monetization/analytics_manager.hpp"
 #include "game/monetization/monetization_logger.hpp"
+#include "game/monetization/thread_dispatcher.hpp"
+#include "platform/prefs/player_prefs.hpp"
+#include "platform/services/ad_network_client.hpp"
 
 namespace jd {
 
 JD_REGISTER_COMPONENT(AdNetworkSecondary) {}
 
-// With ShowAdmob off the network is never started at all. The client that would start it is not linked
-// into this build, so the adapter stays uninitialised either way.
+namespace {
+constexpr float kHalfBannerDp = 320.f;
+constexpr float kFullBannerDp = 360.f;
+
+AdNetworkClient& Client() { return AdNetworkClient::Secondary(); }
+
+void OnMain(Ref<AdNetworkSecondary> self, auto fn) { OnMainThread(self, std::move(fn)); }
+
+// Every request carries the consent extra: "npa" 0 for personalised ads, 1 otherwise.
+std::map<std::string, std::string> ConsentExtras() {
+    return {{"npa", PlayerPrefs::GetInt("UMP_isPersonalized", 1) == 1 ? "0" : "1"}};
+}
+}  // namespace
+
+std::string GetSecondaryTestID(int format) {
+    switch (format) {
+        case 0: return "test-banner";
+        case 1: return "test-mrec";
+        case 2: return "test-interstitial";
+        case 3: return "test-rewarded";
+    }
+    return "";
+}
+
 void AdNetworkSecondary::Initialize() {
     if (!AdsManager::RemoteSettings().ShowAdmob) return;
     MonetizationLogger::Log("Initializing secondary ad network");
-    MonetizationLogger::LogError("Secondary ad network: no network client in this build; it stays uninitialised");
+    AdsManager* ads = AdsManager::Instance.get();
+    Client().SetOption("ios_app_pause_on_background", "true");
+    Client().SetOption("tag_for_under_age_of_consent", ads && ads->IsForFamily ? "true" : "false");
+    // The adapter forwards every event through the main-thread queue itself.
+    Client().SetOption("raise_ad_events_on_main_thread", "false");
+    Ref<AdNetworkSecondary> self = this;
+    Client().Initialize([self] { OnMain(self, [](AdNetworkSecondary& a) { a.OnInitialized(); }); });
 }
 
-// Ready means started, with a loaded ad object; a network that has not started has none.
+void AdNetworkSecondary::OnInitialized() {
+    isInitialized = true;
+    AdsManager* ads = AdsManager::Instance.get();
+    if (ads && ads->TestAds) {
+        bannerAdUnit = GetSecondaryTestID(0);
+        mrecAdUnit = GetSecondaryTestID(1);
+        interAdUnitId = GetSecondaryTestID(2);
+        rewardAdUnitId = GetSecondaryTestID(3);
+    } else if (ads) {
+        bannerAdUnit = ads->BannerID;
+        mrecAdUnit = ads->MrecID;
+        interAdUnitId = ads->InterstitialID;
+        rewardAdUnitId = ads->RewardedID;
+    }
+    RequestRewarded();
+    RequestInterstitial();
+    if (BannerStatus) RequestBanner();
+}
+
+// ---- full-screen formats ----
+
+void AdNetworkSecondary::RequestInterstitial() {
+    if (interAdUnitId.empty()) return;
+    interstitialAd = false;  // the previous ad object goes
+    Ref<AdNetworkSecondary> self = this;
+    Client().Load(AdKind::Interstitial, interAdUnitId, [self](bool filled, const std::string&) {
+        OnMain(self, [filled](AdNetworkSecondary& a) { a.interstitialAd = filled; });
+    }, ConsentExtras());
+}
+
+void AdNetworkSecondary::RequestRewarded() {
+    if (rewardAdUnitId.empty()) return;
+    rewardedAd = false;
+    Ref<AdNetworkSecondary> self = this;
+    Client().Load(AdKind::Rewarded, rewardAdUnitId, [self](bool filled, const std::string&) {
+        OnMain(self, [filled](AdNetworkSecondary& a) { a.rewardedAd = filled; });
+    }, ConsentExtras());
+}
+
 bool AdNetworkSecondary::HasInterstitial(bool doRequest) {
-    if (doRequest) RequestInterstitial();
-    return false;
+    bool ready = isInitialized && interstitialAd && Client().IsReady(AdKind::Interstitial, interAdUnitId);
+    if (!ready && doRequest) RequestInterstitial();
+    return ready;
 }
 
 bool AdNetworkSecondary::HasRewarded(bool doRequest) {
-    if (doRequest) RequestRewarded();
-    return false;
+    bool ready = isInitialized && rewardedAd && Client().IsReady(AdKind::Rewarded, rewardAdUnitId);
+    if (!ready && doRequest) RequestRewarded();
+    return ready;
 }
 
-// Only a loaded ad object is shown, and none is loaded.
-void AdNetworkSecondary::ShowInterstitial() {}
-void AdNetworkSecondary::ShowRewardedAd() {}
+namespace {
+// Impression: the placement event; paid: revenue; closed: the next ad of the same format.
+AdNetworkClient::ShowCallbacks FullScreenCallbacks(Ref<AdNetworkSecondary> self, AdFormat format, std::string unit) {
+    AdNetworkClient::ShowCallbacks cb;
+    cb.displayed = [self, format] { OnMain(self, [format](AdNetworkSecondary&) { AnalyticsManager::ReportPlacementEvent("secondary", format); }); };
+    cb.paid = [self, format, unit](const AdRevenue& r) {
+        OnMain(self, [r, format, unit](AdNetworkSecondary&) { AnalyticsManager::ReportRevenue_Secondary(r, format, unit); });
+    };
+    cb.hidden = [self, format] {
+        OnMain(self, [format](AdNetworkSecondary& a) {
+            if (format == AdFormat::Interstitial)
+                a.RequestInterstitial();
+            else
+                a.RequestRewarded();
+        });
+    };
+    return cb;
+}
+}  // namespace
 
-// Unit ids are assigned when the network has started: until then every request finds an empty id and
-// does nothing.
-void AdNetworkSecondary::RequestInterstitial() {
-    if (interAdUnitId.empty()) return;
-}
-void AdNetworkSecondary::RequestRewarded() {
-    if (rewardAdUnitId.empty()) return;
-}
-void AdNetworkSecondary::RequestBanner() {
-    if (bannerAdUnit.empty()) return;
-}
-void AdNetworkSecondary::RequestMREC() {
-    if (mrecAdUnit.empty()) return;
+void AdNetworkSecondary::ShowInterstitial() {
+    if (!interstitialAd) return;
+    interstitialAd = false;
+    Client().Show(AdKind::Interstitial, interAdUnitId, FullScreenCallbacks(this, AdFormat::Interstitial, interAdUnitId));
 }
 
-// The wish is kept even before the start, so a started network requests the banner at once.
+void AdNetworkSecondary::ShowRewardedAd() {
+    if (!rewardedAd) return;
+    rewardedAd = false;
+    AdNetworkClient::ShowCallbacks cb = FullScreenCallbacks(this, AdFormat::Rewarded, rewardAdUnitId);
+    cb.rewarded = [] {
+        ThreadDispatcher::Enqueue([] {
+            if (AdsManager* ads = AdsManager::Instance.get()) ads->InvokeReward();
+        });
+    };
+    Client().Show(AdKind::Rewarded, rewardAdUnitId, std::move(cb));
+}
+
+// ---- banner ----
+
 void AdNetworkSecondary::ShowBanner() {
     BannerStatus = true;
     if (!isInitialized) return;
-    RequestBanner();
+    if (bannerView)
+        Client().ShowView(bannerView);
+    else
+        RequestBanner();
 }
 
-void AdNetworkSecondary::HideBanner() { BannerStatus = false; }
-void AdNetworkSecondary::DestroyBanner() { BannerStatus = false; }
+void AdNetworkSecondary::RequestBanner() {
+    if (bannerAdUnit.empty()) return;
+    AdsManager* ads = AdsManager::Instance.get();
+    bool half = ads && ads->BannerSize == BannerWidth::Half;
+    int pos = ads ? int(ads->BannerPos) : 1;
+    if (bannerView) Client().DestroyView(bannerView);
+    Ref<AdNetworkSecondary> self = this;
+    std::string unit = bannerAdUnit;
+    AdNetworkClient::ViewCallbacks cb;
+    cb.loaded = [self] {
+        OnMain(self, [](AdNetworkSecondary& a) {
+            // The view shows itself when it loads; no longer wanted by then, it goes away again.
+            if (!a.BannerStatus && a.bannerView) Client().HideView(a.bannerView);
+        });
+    };
+    cb.failed = [self](const std::string&) { OnMain(self, [](AdNetworkSecondary& a) { a.DestroyBanner(); }); };
+    cb.paid = [self, unit](const AdRevenue& r) {
+        OnMain(self, [r, unit](AdNetworkSecondary&) { AnalyticsManager::ReportRevenue_Secondary(r, AdFormat::Banner, unit); });
+    };
+    bannerView = Client().CreateView(AdKind::Banner, unit, pos, half ? kHalfBannerDp : kFullBannerDp, true, std::move(cb),
+                                     ConsentExtras());
+}
+
+void AdNetworkSecondary::HideBanner() {
+    if (bannerView) Client().HideView(bannerView);
+    BannerStatus = false;
+}
+
+void AdNetworkSecondary::DestroyBanner() {
+    if (bannerView) Client().DestroyView(bannerView);
+    bannerView = 0;
+    BannerStatus = false;
+}
+
+// ---- MREC ----
 
 void AdNetworkSecondary::ShowMREC() {
     if (!isInitialized) return;
-    RequestMREC();
+    if (mrecView)
+        Client().ShowView(mrecView);
+    else
+        RequestMREC();
 }
 
-// No MREC view exists before one has loaded.
-void AdNetworkSecondary::HideMREC() {}
-void AdNetworkSecondary::DestroyMREC() {}
+void AdNetworkSecondary::RequestMREC() {
+    if (mrecAdUnit.empty()) return;
+    AdsManager* ads = AdsManager::Instance.get();
+    int pos = ads ? int(ads->MrecPos) : 4;
+    if (mrecView) Client().DestroyView(mrecView);
+    Ref<AdNetworkSecondary> self = this;
+    std::string unit = mrecAdUnit;
+    AdNetworkClient::ViewCallbacks cb;
+    cb.loaded = [self] {
+        OnMain(self, [](AdNetworkSecondary& a) {
+            AdsManager* m = AdsManager::Instance.get();
+            if ((!m || !m->MrecStatus) && a.mrecView) Client().HideView(a.mrecView);
+        });
+    };
+    cb.failed = [](const std::string&) {
+        ThreadDispatcher::Enqueue([] {
+            if (AdsManager* m = AdsManager::Instance.get()) m->DestroyMREC();
+        });
+    };
+    cb.paid = [self, unit](const AdRevenue& r) {
+        OnMain(self, [r, unit](AdNetworkSecondary&) { AnalyticsManager::ReportRevenue_Secondary(r, AdFormat::MREC, unit); });
+    };
+    mrecView = Client().CreateView(AdKind::Mrec, unit, pos, 300.f, true, std::move(cb), ConsentExtras());
+}
+
+void AdNetworkSecondary::HideMREC() {
+    if (mrecView) Client().HideView(mrecView);
+}
+
+void AdNetworkSecondary::DestroyMREC() {
+    if (mrecView) Client().DestroyView(mrecView);
+    mrecView = 0;
+}
 
 }  // namespace jd

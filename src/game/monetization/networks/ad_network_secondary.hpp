@@ -1,4 +1,7 @@
 #pragma once
+// The secondary network: banners, the MREC (300x250, only here), interstitials and rewarded ads.
+// Unit ids are assigned when the network has started, so before that every request finds an empty
+// unit id and does nothing. Every answer of its client is posted to the main-thread queue first.
 #include <string>
 
 #include "game/monetization/networks/ad_network_base.hpp"
@@ -6,13 +9,14 @@
 
 namespace jd {
 
-// The secondary network: banners, the MREC (300x250, only here), interstitials and rewarded ads.
-// Unit ids are assigned when the network has started, so before that every request finds an empty
-// unit id and does nothing.
 class AdNetworkSecondary : public AdNetworkBase {
 public:
     JD_COMPONENT(AdNetworkSecondary)
 
+    int bannerView = 0;  // client view handles; 0 = none
+    int mrecView = 0;
+    bool interstitialAd = false;  // a loaded ad object exists
+    bool rewardedAd = false;
     bool BannerStatus = false;  // the banner is wanted
     std::string bannerAdUnit, mrecAdUnit, interAdUnitId, rewardAdUnitId;
 
@@ -33,6 +37,12 @@ public:
 
     void RequestInterstitial();
     void RequestRewarded();
+
+private:
+    void OnInitialized();
 };
+
+// The secondary network's published test unit ids: 0 Banner, 1 MREC, 2 Interstitial, 3 Rewarded.
+std::string GetSecondaryTestID(int format);
 
 }  // namespace jd

@@ -1,0 +1,46 @@
+#pragma once
+// Finds out whether ad traffic is blocked by fetching an ad-script address on each scene change (from
+// a level set remotely on); a failed fetch shows a popup that may pause the game until a retry works.
+#include <string>
+
+#include "platform/content/registry.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/event.hpp"
+#include "platform/ui/selectable.hpp"
+
+namespace jd {
+
+class AdBlockerDetector : public Component {
+public:
+    JD_COMPONENT(AdBlockerDetector)
+
+    Ref<GameObject> PopUp;
+    bool PauseTimeScale = false;
+    bool MuteAudioListner = false;
+    Ref<Button> RetryBtn;
+    bool adBlockEnabled = false;
+    std::string googleAdUrl;
+    int testlvlnum = 5;
+    // The probed address: a build setting (services.json "probe"); empty turns the check off.
+    static inline std::string ProbeAddress;
+    static inline double AnswerSeconds = 1.0;
+    static inline bool Deterministic = true;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    void CheckForBlocker();
+    void Retry();
+    void CheckForBlockerRetry();
+    void ShowPopup(bool value);
+    void ShowToast();
+
+private:
+    // Probes and then runs `then(blocked)` on the main thread; a failure that is not of the HTTP kind
+    // (a time-out) ends the check without calling it.
+    void Probe(bool retry);
+    EventToken sceneToken_ = 0;
+};
+
+}  // namespace jd
