@@ -2,6 +2,9 @@
 // A headless engine with a 1080x1920 screen, one canvas at scale 1 and an event system.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/ui/ui.hpp"
 #include "test_world.hpp"
 
@@ -48,6 +51,24 @@ struct UIWorld : TestWorld {
     Canvas* canvas = nullptr;
     EventSystem* eventSystem = nullptr;
 };
+
+// What the screen shows at `p` when the draw list is drawn in order with its stencil settings, as the
+// window's GL stencil does it: the names of the visible graphics covering the point, bottom first.
+inline std::vector<std::string> DrawnAt(const std::vector<UIDrawItem>& list, Vector2 p) {
+    std::vector<std::string> seen;
+    int value = 0;
+    for (const UIDrawItem& d : list) {
+        if (!d.screenRect.Contains(p) || !stencil::Passes(d.stencil, value)) continue;
+        if (d.stencil.writes()) value = stencil::Applied(d.stencil, value);
+        if (!d.unmask && d.stencil.colorMask != 0) seen.push_back(d.graphic->name());
+    }
+    return seen;
+}
+inline std::vector<std::string> DrawnAt(Vector2 p) {
+    std::vector<UIDrawItem> list;
+    UITree::CollectDrawList(list);
+    return DrawnAt(list, p);
+}
 
 inline void ExpectRect(const jd::Rect& got, const jd::Rect& want, float eps = 1e-3f) {
     EXPECT_NEAR(got.x, want.x, eps);

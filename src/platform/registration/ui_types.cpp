@@ -1,7 +1,9 @@
 // The UI toolkit's components as content sees them.
 #include "platform/content/registry.hpp"
 #include "platform/ui/event_system.hpp"
+#include "platform/registration/ui_fields.hpp"
 #include "platform/ui/graphic.hpp"
+#include "platform/ui/mask.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/selectable.hpp"
 
@@ -41,17 +43,9 @@ JD_REGISTER_COMPONENT(CanvasGroup) {
     t.Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
 }
 
-JD_REGISTER_COMPONENT(Image) {
-    t.Field("color", &Image::color);
-    t.Field("raycastTarget", &Image::raycastTarget);
-    t.Field("sprite", &Image::sprite);
-    t.Field("imageType", &Image::type);  // "type" names the component in content
-    t.Field("fillMethod", &Image::fillMethod);
-    t.Field("fillOrigin", &Image::fillOrigin);
-    t.Field("fillClockwise", &Image::fillClockwise);
-    t.Field("preserveAspect", &Image::preserveAspect);
-    t.Property("fillAmount", &Image::SetFillAmount);
-}
+JD_REGISTER_COMPONENT(Image) { ImageFields(t); }
+
+JD_REGISTER_COMPONENT(Mask) { t.Field("showMaskGraphic", &Mask::showMaskGraphic); }
 
 JD_REGISTER_COMPONENT(Text) {
     t.Field("color", &Text::color);

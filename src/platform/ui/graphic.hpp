@@ -1,6 +1,7 @@
 #pragma once
 // Things a canvas draws: the Graphic base, Image and Text. The model only: the window backend reads these to draw; headless they still
 // take part in hit-testing and keep their state.
+#include <memory>
 #include <string>
 
 #include "platform/core/component.hpp"
@@ -9,6 +10,7 @@
 
 namespace jd {
 
+class Material;
 class Selectable;
 
 class Graphic : public Component {
@@ -31,13 +33,27 @@ public:
 
     void Awake() override;
 
+    // The material set in code; none draws with the default UI material.
+    std::shared_ptr<Material> material;
+    // `material`, or the default UI material (no stencil test, full colour writes).
+    std::shared_ptr<Material> baseMaterial() const;
+    // The shared default UI material.
+    static const std::shared_ptr<Material>& DefaultMaterial();
+    // What the graphic draws and is hit with: the base material carrying the stencil settings of the
+    // masks above it (and of its own mask). A derived graphic may replace it; the draw list and the hit
+    // test both ask this, so a point is hit only where the graphic is drawn.
+    virtual std::shared_ptr<Material> materialForRendering();
+    // Enabled masks above this graphic (its own one not counted), up to the sorting canvas.
+    int stencilDepth() const;
+
 private:
     friend class Selectable;
     friend struct UITree;
     Ref<Selectable> tintSource_;  // set by the selectable whose targetGraphic this is
+    std::shared_ptr<Material> maskedMaterial_;  // reused copy of the base with the masks' stencil test
 };
 
-class Image final : public Graphic {
+class Image : public Graphic {
 public:
     std::string_view TypeName() const override { return "Image"; }
 

@@ -6,6 +6,7 @@
 
 #include "platform/core/log.hpp"
 #include "platform/ui/input.hpp"
+#include "platform/ui/mask.hpp"
 #include "platform/ui/selectable.hpp"
 
 namespace jd {
@@ -121,6 +122,7 @@ Canvas* RectTransform::canvasHere() const { return canvas_.get(); }
 CanvasGroup* RectTransform::groupHere() const { return group_.get(); }
 Graphic* RectTransform::graphicHere() const { return graphic_.get(); }
 Selectable* RectTransform::selectableHere() const { return selectable_.get(); }
+Mask* RectTransform::maskHere() const { return mask_.get(); }
 
 void RectTransform::Awake() {
     for (auto* other : gameObject()->GetComponents<RectTransform>())

@@ -16,6 +16,7 @@ namespace jd {
 class Canvas;
 class CanvasGroup;
 class Graphic;
+class Mask;
 class Selectable;
 
 struct Rect {
@@ -85,6 +86,7 @@ public:
     CanvasGroup* groupHere() const;
     Graphic* graphicHere() const;
     Selectable* selectableHere() const;
+    Mask* maskHere() const;
 
     void Awake() override;
 
@@ -92,12 +94,14 @@ private:
     friend class Canvas;
     friend class CanvasGroup;
     friend class Graphic;
+    friend class Mask;
     friend class Selectable;
     // Siblings registered by their Awake, so walking the tree needs no component search.
     Ref<Canvas> canvas_;
     Ref<CanvasGroup> group_;
     Ref<Graphic> graphic_;
     Ref<Selectable> selectable_;
+    Ref<Mask> mask_;
 };
 
 // Screen-space overlay canvas with the scaler built in.

@@ -18,7 +18,8 @@ struct WalkState {
     int sortingOrder = 0;
 };
 
-// Calls visit(graphic, screenRect, groups, state) for each graphic that draws, in drawing order.
+// Calls visit(graphic, screenRect, groups, state, unmask) for each graphic that draws, in drawing order;
+// a mask's graphic once more with unmask set after its children.
 template <class Visit>
 void VisitNode(GameObject* go, const Rect& parentRect, const UIMap& parentMap, GroupState groups, bool isStart,
                WalkState& ws, Visit& visit) {
@@ -26,6 +27,8 @@ void VisitNode(GameObject* go, const Rect& parentRect, const UIMap& parentMap, G
     Rect rect = parentRect;
     UIMap map = parentMap;
     RectTransform* rt = RectTransform::On(go);
+    Graphic* masking = nullptr;
+    Rect maskRect;
     if (rt) {
         if (!isStart) {
             if (Canvas* c = rt->canvasHere()) {
@@ -36,10 +39,47 @@ void VisitNode(GameObject* go, const Rect& parentRect, const UIMap& parentMap, G
             RectTransform::Layout(*rt, {s.x, s.y}, parentRect, parentMap, rect, map);
         }
         if (CanvasGroup* g = rt->groupHere(); g && g->enabled()) groups.Apply(*g);
-        if (Graphic* gr = rt->graphicHere(); gr && gr->enabled()) visit(*gr, map.Apply(rect), groups, ws);
+        if (Graphic* gr = rt->graphicHere(); gr && gr->enabled()) {
+            Rect screen = map.Apply(rect);
+            visit(*gr, screen, groups, ws, false);
+            if (Mask* m = rt->maskHere(); m && m->MaskEnabled() && m->graphic() == gr) {
+                masking = gr;
+                maskRect = screen;
+            }
+        }
     }
     for (Transform* ch : go->transform()->children()) VisitNode(ch->gameObject(), rect, map, groups, false, ws, visit);
+    if (masking) visit(*masking, maskRect, groups, ws, true);
 }
+
+// The stencil state a visit draws with.
+stencil::State StateFor(Graphic& g, bool unmask) {
+    if (!unmask) {
+        auto mat = g.materialForRendering();
+        // Nearly every graphic draws with the untouched default: no property lookups for those.
+        return mat == Graphic::DefaultMaterial() ? stencil::State{} : stencil::StateOf(*mat);
+    }
+    Mask* m = RectTransform::On(g.gameObject())->maskHere();
+    auto mat = m->UnmaskMaterial(*g.baseMaterial(), g.stencilDepth());
+    if (!mat) return stencil::State{};  // too deep: its mask pass wrote nothing either
+    return stencil::StateOf(*mat);
+}
+
+// One pixel of the stencil, replayed along the walk: a graphic covering the point is there only where
+// its test passes, and marks the point as its material says. A mask whose graphic is not shown still
+// takes hits, as an invisible hit area does.
+struct StencilProbe {
+    Vector2 p;
+    int value = 0;
+    // True when `g` is drawn at the point.
+    bool Visit(Graphic& g, const Rect& r, bool unmask) {
+        if (!r.Contains(p)) return false;
+        stencil::State s = StateFor(g, unmask);
+        if (!stencil::Passes(s, value)) return false;
+        if (s.writes()) value = stencil::Applied(s, value);
+        return !unmask;
+    }
+};
 
 template <class Visit>
 void Walk(Visit&& visit) {
@@ -64,15 +104,15 @@ void Walk(Visit&& visit) {
     }
 }
 
-bool Hittable(const Graphic& g, const Rect& r, const GroupState& groups, Vector2 p) {
-    return g.raycastTarget && groups.blocksRaycasts && groups.alpha > 0.f && r.Contains(p);
+bool Hittable(const Graphic& g, const GroupState& groups) {
+    return g.raycastTarget && groups.blocksRaycasts && groups.alpha > 0.f;
 }
 
 }  // namespace
 
 void UITree::CollectDrawList(std::vector<UIDrawItem>& out) {
     out.clear();
-    Walk([&](Graphic& g, const Rect& r, const GroupState& groups, WalkState& ws) {
+    Walk([&](Graphic& g, const Rect& r, const GroupState& groups, WalkState& ws, bool unmask) {
         UIDrawItem item;
         item.graphic = &g;
         item.screenRect = r;
@@ -80,7 +120,9 @@ void UITree::CollectDrawList(std::vector<UIDrawItem>& out) {
         item.color.a *= groups.alpha;
         item.sortingOrder = ws.sortingOrder;
         item.depth = ws.depth++;
-        item.raycast = g.raycastTarget && groups.blocksRaycasts && groups.alpha > 0.f;
+        item.raycast = !unmask && Hittable(g, groups);
+        item.stencil = StateFor(g, unmask);
+        item.unmask = unmask;
         out.push_back(item);
     });
 }
@@ -88,9 +130,10 @@ void UITree::CollectDrawList(std::vector<UIDrawItem>& out) {
 bool UITree::RaycastTop(Vector2 p, RaycastResult& out) {
     out = RaycastResult{};
     Graphic* top = nullptr;
-    Walk([&](Graphic& g, const Rect& r, const GroupState& groups, WalkState& ws) {
+    StencilProbe probe{p};
+    Walk([&](Graphic& g, const Rect& r, const GroupState& groups, WalkState& ws, bool unmask) {
         int depth = ws.depth++;
-        if (!Hittable(g, r, groups, p)) return;
+        if (!probe.Visit(g, r, unmask) || !Hittable(g, groups)) return;
         top = &g;  // later in drawing order is on top
         out.depth = depth;
         out.sortingOrder = ws.sortingOrder;
@@ -104,9 +147,10 @@ bool UITree::RaycastTop(Vector2 p, RaycastResult& out) {
 
 void UITree::RaycastAll(Vector2 p, std::vector<RaycastResult>& out) {
     out.clear();
-    Walk([&](Graphic& g, const Rect& r, const GroupState& groups, WalkState& ws) {
+    StencilProbe probe{p};
+    Walk([&](Graphic& g, const Rect& r, const GroupState& groups, WalkState& ws, bool unmask) {
         int depth = ws.depth++;
-        if (!Hittable(g, r, groups, p)) return;
+        if (!probe.Visit(g, r, unmask) || !Hittable(g, groups)) return;
         RaycastResult hit;
         hit.gameObject = g.gameObject();
         hit.graphic = &g;

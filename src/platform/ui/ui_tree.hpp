@@ -1,10 +1,13 @@
 #pragma once
 // Walks every enabled canvas in drawing order (canvases by sortingOrder, then each tree depth-first:
 // parents before children, earlier siblings first). Drawing and hit-testing share this one walk, so what
-// is on top on screen is what a finger hits.
+// is on top on screen is what a finger hits. A mask's graphic comes twice: before its children to mark
+// its shape in the stencil, after them (`unmask`) to clear it; the hit test replays that stencil at the
+// point (shapes taken as their rects), so a point clipped away on screen is not hit.
 #include <vector>
 
 #include "platform/ui/graphic.hpp"
+#include "platform/ui/mask.hpp"
 #include "platform/ui/pointer_events.hpp"
 
 namespace jd {
@@ -16,6 +19,8 @@ struct UIDrawItem {
     int sortingOrder = 0;
     int depth = 0;       // drawing order
     bool raycast = false;  // a hit target now (raycastTarget, groups block, visible groups)
+    stencil::State stencil;  // from the material the graphic renders with
+    bool unmask = false;     // a mask's closing pass: stencil only, never drawn or hit
 };
 
 struct UITree {

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "platform/backend/sdl_gl/ui_paint.hpp"
 #include "platform/render/procedural_mesh.hpp"
 
 namespace jd::gfx {
@@ -419,7 +420,7 @@ void Upload(GpuMesh& g, const MeshData& src) {
 struct GlRenderer::Impl {
     // The multisampled target everything is drawn into, resolved into the window at the end of a frame.
     struct Msaa {
-        GLuint fbo = 0, color = 0, depth = 0;
+        GLuint fbo = 0, color = 0, depth = 0;  // depth carries the UI masks' stencil too
         int w = 0, h = 0, samples = 0;
         void Release() {
             if (fbo) glDeleteFramebuffers(1, &fbo);
@@ -439,8 +440,8 @@ struct GlRenderer::Impl {
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
             glGenRenderbuffers(1, &depth);
             glBindRenderbuffer(GL_RENDERBUFFER, depth);
-            glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, GL_DEPTH_COMPONENT24, width, height);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, GL_DEPTH24_STENCIL8, width, height);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
             const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE && glGetError() == GL_NO_ERROR;
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             glBindRenderbuffer(GL_RENDERBUFFER, 0);
@@ -764,10 +765,61 @@ void GlRenderer::DrawScene(const SceneDrawList& L, const ViewportPx& vp) {
     if (I.frame % 60 == 0) I.DropUnused();
 }
 
+namespace {
+GLenum GlCompare(int c) {
+    switch (c) {
+        case stencil::Never: return GL_NEVER;
+        case stencil::Less: return GL_LESS;
+        case stencil::Equal: return GL_EQUAL;
+        case stencil::LessEqual: return GL_LEQUAL;
+        case stencil::Greater: return GL_GREATER;
+        case stencil::NotEqual: return GL_NOTEQUAL;
+        case stencil::GreaterEqual: return GL_GEQUAL;
+        default: return GL_ALWAYS;
+    }
+}
+GLenum GlOp(int o) {
+    switch (o) {
+        case stencil::Zero: return GL_ZERO;
+        case stencil::Replace: return GL_REPLACE;
+        case stencil::IncrementSaturate: return GL_INCR;
+        case stencil::DecrementSaturate: return GL_DECR;
+        case stencil::Invert: return GL_INVERT;
+        case stencil::IncrementWrap: return GL_INCR_WRAP;
+        case stencil::DecrementWrap: return GL_DECR_WRAP;
+        default: return GL_KEEP;
+    }
+}
+// The UI masks' state from a StencilCallback; the default state switches the test off.
+void ApplyStencil(const stencil::State& s) {
+    const GLboolean c = s.colorMask ? GL_TRUE : GL_FALSE;
+    glColorMask(c, c, c, c);
+    const bool idle = (s.comp == stencil::Always || s.comp == stencil::Disabled) && !s.writes();
+    if (idle) {
+        glDisable(GL_STENCIL_TEST);
+        return;
+    }
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GlCompare(s.comp), s.ref & 255, GLuint(s.readMask & 255));
+    glStencilOp(GL_KEEP, GL_KEEP, GlOp(s.op));
+    glStencilMask(GLuint(s.writeMask & 255));
+}
+void ResetStencil() {
+    glDisable(GL_STENCIL_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glStencilMask(0xFF);
+}
+}  // namespace
+
 void GlRenderer::DrawImGui(const ImDrawData* data, int fbW, int fbH) {
     auto& I = *impl_;
     if (!data || data->CmdListsCount == 0 || !I.fontTex) return;
     glViewport(0, 0, fbW, fbH);
+    // Masks start from a clear stencil every frame.
+    glDisable(GL_SCISSOR_TEST);
+    ResetStencil();
+    glClearStencil(0);
+    glClear(GL_STENCIL_BUFFER_BIT);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_CULL_FACE);
@@ -794,7 +846,10 @@ void GlRenderer::DrawImGui(const ImDrawData* data, int fbW, int fbH) {
                      cl->IdxBuffer.Data, GL_STREAM_DRAW);
         for (const ImDrawCmd& cmd : cl->CmdBuffer) {
             if (cmd.UserCallback) {
-                if (cmd.UserCallback != ImDrawCallback_ResetRenderState) cmd.UserCallback(cl, &cmd);
+                if (cmd.UserCallback == StencilCallback)
+                    ApplyStencil(UnpackStencil(uint32_t(reinterpret_cast<uintptr_t>(cmd.UserCallbackData))));
+                else if (cmd.UserCallback != ImDrawCallback_ResetRenderState)
+                    cmd.UserCallback(cl, &cmd);
                 continue;
             }
             float x0 = (cmd.ClipRect.x - data->DisplayPos.x) * sx, y0 = (cmd.ClipRect.y - data->DisplayPos.y) * sy;
@@ -808,6 +863,7 @@ void GlRenderer::DrawImGui(const ImDrawData* data, int fbW, int fbH) {
             ++drawCalls_;
         }
     }
+    ResetStencil();
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glBindVertexArray(0);

@@ -40,16 +40,38 @@ Shape ShapeFromName(std::string_view sprite) {
     return Shape::Rect;
 }
 
+uint32_t PackStencil(const stencil::State& s) {
+    return uint32_t(s.ref & 255) | uint32_t(s.readMask & 255) << 8 | uint32_t(s.writeMask & 255) << 16 |
+           uint32_t(s.comp & 15) << 24 | uint32_t(s.op & 7) << 28 | uint32_t(s.colorMask != 0) << 31;
+}
+
+stencil::State UnpackStencil(uint32_t b) {
+    stencil::State s;
+    s.ref = int(b & 255);
+    s.readMask = int(b >> 8 & 255);
+    s.writeMask = int(b >> 16 & 255);
+    s.comp = int(b >> 24 & 15);
+    s.op = int(b >> 28 & 7);
+    s.colorMask = (b >> 31) ? 15 : 0;
+    return s;
+}
+
 void CollectUI(std::vector<UIPaintItem>& out, std::vector<UIDrawItem>& scratch) {
     out.clear();
     UITree::CollectDrawList(scratch);
     for (const UIDrawItem& d : scratch) {
         Graphic* g = d.graphic.get();
-        if (!g || d.color.a <= 0.002f) continue;
+        if (!g) continue;
+        // A shape that marks the stencil counts even when unseen: the mask of an invisible graphic still clips.
+        const bool marks = d.stencil.writes();
+        if (d.color.a <= 0.002f && !marks) continue;
         if (d.screenRect.width <= 0.f || d.screenRect.height <= 0.f) continue;
         UIPaintItem p;
         p.rect = d.screenRect;
         p.color = d.color;
+        p.stencil = d.stencil;
+        if (d.unmask || p.color.a <= 0.002f) p.stencil.colorMask = 0;
+        if (p.stencil.colorMask == 0) p.color.a = 1.f;  // the geometry must exist to reach the stencil
         Canvas* c = g->canvas();
         p.scale = c ? c->scaleFactor() : 1.f;
         if (const RectTransform* pressed = PressedControlOf(g->gameObject())) {

@@ -35,7 +35,14 @@ struct UIPaintItem {
     float fontPx = 0;
     TextAnchor alignment = TextAnchor::MiddleCenter;
     bool bold = false;
+    // The stencil test and write of the material it renders with; colorMask 0 draws into the stencil only.
+    stencil::State stencil;
 };
+
+// The stencil state in 32 bits (ref, read mask, write mask, comparison, operation, colour on or off), so
+// it can ride in a draw callback's pointer with nothing to keep alive.
+uint32_t PackStencil(const stencil::State& s);
+stencil::State UnpackStencil(uint32_t bits);
 
 // `scratch` keeps the model's walk between frames; `out` is cleared and reused.
 void CollectUI(std::vector<UIPaintItem>& out, std::vector<UIDrawItem>& scratch);

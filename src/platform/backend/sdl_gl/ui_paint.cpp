@@ -377,9 +377,19 @@ ImFont* UIFonts::Pick(float px, bool bold) const {
     return set.back();
 }
 
+void StencilCallback(const ImDrawList*, const ImDrawCmd*) {}
+
 void PaintUI(ImDrawList& dl, const std::vector<UIPaintItem>& items, const Viewport& vp, const UIFonts& fonts) {
     dl.PushClipRect(ImVec2(vp.x, vp.y), ImVec2(vp.x + vp.w, vp.y + vp.h), true);
+    const uint32_t off = PackStencil(stencil::State{});
+    uint32_t current = off;
+    auto use = [&](uint32_t bits) {
+        if (bits == current) return;
+        dl.AddCallback(StencilCallback, reinterpret_cast<void*>(uintptr_t(bits)));
+        current = bits;
+    };
     for (const UIPaintItem& it : items) {
+        use(PackStencil(it.stencil));
         ImVec2 lo(vp.x + it.rect.x, vp.y + (vp.h - (it.rect.y + it.rect.height)));
         ImVec2 hi(lo.x + it.rect.width, lo.y + it.rect.height);
         if (it.kind == UIPaintItem::Kind::Text)
@@ -387,6 +397,7 @@ void PaintUI(ImDrawList& dl, const std::vector<UIPaintItem>& items, const Viewpo
         else
             DrawImage(dl, it, lo, hi);
     }
+    use(off);
     dl.PopClipRect();
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/backend/sdl_gl/ui_list.hpp"
 
+struct ImDrawCmd;
 struct ImDrawList;
 struct ImFont;
 struct ImFontAtlas;
@@ -34,6 +35,12 @@ private:
     bool fromFiles_ = false;
 };
 
+// The draw callback that switches the stencil state; its data is PackStencil's bits. The GL renderer
+// recognises it and applies the state; called anywhere else it does nothing.
+void StencilCallback(const ImDrawList*, const ImDrawCmd*);
+
+// Items whose stencil state differs from the one before get a StencilCallback first; the list ends with
+// the stencil test off again.
 void PaintUI(ImDrawList& dl, const std::vector<UIPaintItem>& items, const Viewport& vp, const UIFonts& fonts);
 
 // A toast pill near the bottom of the viewport; `age` and `seconds` give the fade.

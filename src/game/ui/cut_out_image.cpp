@@ -1,0 +1,18 @@
+#include "game/ui/cut_out_image.hpp"
+
+#include "platform/registration/ui_fields.hpp"
+#include "platform/render/material.hpp"
+#include "platform/ui/mask.hpp"
+
+namespace jd {
+
+std::shared_ptr<Material> CutOutImage::materialForRendering() {
+    // A copy: the masked material is shared with the mask's other children, which stay inside.
+    mat = Image::materialForRendering()->Clone();
+    mat->SetInt(stencil::kComp, stencil::NotEqual);
+    return mat;
+}
+
+JD_REGISTER_COMPONENT(CutOutImage) { ImageFields(t); }
+
+}  // namespace jd
