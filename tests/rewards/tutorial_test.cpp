@@ -66,7 +66,7 @@ TEST(TutorialTest, TheHandFollowsTheKnobAndGoesTheFrameTheTargetIsPassed) {
     AtThePoint w(TutorialPoint::TutorialTargetPos::Max, 0.6f, 0.35f);
     ASSERT_TRUE(w.Halted());
     ASSERT_TRUE(w.HandShown());
-    EXPECT_TRUE(w.Shown("Canvas/TutorialHand/Focus"));
+    EXPECT_TRUE(w.Shown("Canvas/TutorialSpotlight"));
     RectTransform* hand = w.hand()->Hand.get();
     RectTransform* knob = w.hand()->SliderBtn.get();
     RectTransform* end = w.hand()->MaxPos.get();
@@ -100,7 +100,7 @@ TEST(TutorialTest, TheHandFollowsTheKnobAndGoesTheFrameTheTargetIsPassed) {
     w.Frames(1);
     EXPECT_FALSE(w.Halted()) << "released in the frame the size passed";
     EXPECT_FALSE(w.HandShown());
-    EXPECT_FALSE(w.Shown("Canvas/TutorialHand/Focus"));
+    EXPECT_FALSE(w.Shown("Canvas/TutorialSpotlight"));
     EXPECT_FALSE(w.hand()->tween.IsActive());
     const float z = w.z();
     w.Seconds(1.0);
