@@ -173,7 +173,7 @@ void GameManager::RestartLevel() {
 }
 
 void GameManager::OnFinishLine() {
-    Log::Error("FInishLine");
+    Log::Error("FInishLine");  // a milestone at error level on purpose, not a fault
     if (auto* m = Wired(playerMovement, "playerMovement")) m->OnFinishLine();
     if (auto* s = Wired(scaleController, "scaleController")) s->OnFinishLine();
     if (auto* b = Wired(blobSliceController, "blobSliceController")) b->OnGameFinish();

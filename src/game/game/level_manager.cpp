@@ -46,7 +46,7 @@ int LevelManager::CurrentLevelNum() { return ClampStored(GameData::LevelNo, Leve
 
 LevelData LevelManager::CurrentLevelProperties() {
     if (IsRaceAttempt()) {
-        Log::Error(Str(int(GameData::VsLevelNo), "VSlevel"));
+        Log::Error(Str(int(GameData::VsLevelNo), "VSlevel"));  // a milestone at error level on purpose
         int i = ClampStored(GameData::VsLevelNo, VsLevels.size());
         if (VsLevels.empty()) {
             Log::Error("LevelManager: the catalogue has no race rows");
@@ -92,6 +92,7 @@ void LevelManager::Destroy() {
 }
 
 Routine LevelManager::loadResorce() {
+    // A milestone, not a fault: the finish count is logged at error level on every load on purpose.
     Log::Error(std::to_string(ProgressionHandler::count));
     const bool race = IsRaceAttempt();
     LevelData* row = nullptr;
