@@ -140,6 +140,8 @@ void InstallTick() {
     g_tickEngine = e->serial();
     g_showing.reset();
     e->AddSystem(Phase::Tweens, [] { TickScreens(); });
+    // The secondary client tells its listener when the app leaves or returns to the foreground.
+    e->applicationFocus.Subscribe([](bool focused) { AdNetworkClient::Secondary().RaiseAppState(focused); });
 }
 }  // namespace
 

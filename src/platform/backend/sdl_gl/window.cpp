@@ -365,7 +365,16 @@ int RunWindow(Engine& engine, const WindowOptions& opt) {
                             post({InputEvent::Kind::Cancel, 0, {}, false});
                             pointerDown = false;
                         }
+                        // Away and back, as a phone's app goes to the background and returns.
+                        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                            e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                            engine.SetApplicationFocus(false);
+                        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                            e.window.event == SDL_WINDOWEVENT_RESTORED)
+                            engine.SetApplicationFocus(true);
                         break;
+                    case SDL_APP_WILLENTERBACKGROUND: engine.SetApplicationFocus(false); break;
+                    case SDL_APP_DIDENTERFOREGROUND: engine.SetApplicationFocus(true); break;
                     case SDL_MOUSEBUTTONDOWN: {
                         bool inside = false;
                         Vector2 p = layout.ToGame(e.button.x, e.button.y, &inside);
