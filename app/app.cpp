@@ -205,6 +205,16 @@ void InstallScriptVerbs(Script& script) {
         }
         return true;
     });
+    // "app background" / "app foreground": the app leaves and returns, as a window losing and regaining
+    // focus does.
+    script.On("app", [](const ScriptCommand& c, std::string& err) {
+        if (c.args.size() != 1 || (c.args[0] != "background" && c.args[0] != "foreground")) {
+            err = "app takes background or foreground";
+            return false;
+        }
+        Engine::Get().SetApplicationFocus(c.args[0] == "foreground");
+        return true;
+    });
     script.On("quit", [](const ScriptCommand&, std::string&) {
         Application::Quit();
         return true;

@@ -46,8 +46,9 @@ TEST(AppOpenTest, NeverOnTheFirstLaunchThenShownOnLoadWhenArmed) {
     }
 }
 
-// In child-directed mode no app-open ad shows; otherwise one shows on return to the foreground, but
-// never while one is on screen and never twice within five seconds of game clock.
+// In child-directed mode no app-open ad shows; otherwise one shows on return to the foreground (the
+// engine's focus notification through the secondary client), but never while one is on screen and never
+// twice within five seconds of game clock.
 TEST(AppOpenTest, ForegroundShowsOneUnlessForFamilyAndNeverTwiceWithinFiveSeconds) {
     for (bool family : {true, false}) {
         SCOPED_TRACE(family ? "for family" : "general audience");
@@ -59,21 +60,25 @@ TEST(AppOpenTest, ForegroundShowsOneUnlessForFamilyAndNeverTwiceWithinFiveSecond
         AdNetworkClient::Secondary().SetAppStateListener([](bool fg) {
             ThreadDispatcher::Enqueue([fg] { AdsManager::Instance->OnAppStateChanged(fg); });
         });
-        AdNetworkClient::Secondary().RaiseAppState(false);
-        w.Frames(3);
-        EXPECT_FALSE(AppOpenOnScreen()) << "going to the background shows nothing";
-        AdNetworkClient::Secondary().RaiseAppState(true);
-        w.Frames(3);
+        auto awayAndBack = [&] {
+            w.engine.SetApplicationFocus(false);
+            w.Frames(3);
+            EXPECT_FALSE(AppOpenOnScreen()) << "going to the background shows nothing";
+            w.engine.SetApplicationFocus(true);
+            w.Frames(3);
+        };
+        awayAndBack();
         EXPECT_EQ(AppOpenOnScreen(), !family);
         if (family) continue;
         AdNetworkClient::CloseFullScreen(false);
         w.Seconds(NetworksWorld::kLatency + 0.1);  // the next one has loaded
-        AdNetworkClient::Secondary().RaiseAppState(true);
-        w.Frames(3);
+        awayAndBack();
         EXPECT_FALSE(AppOpenOnScreen()) << "within five seconds of the last";
         w.Seconds(5.1);
-        AdNetworkClient::Secondary().RaiseAppState(true);
+        w.engine.SetApplicationFocus(true);  // focus gained again without leaving: no second notification
         w.Frames(3);
+        EXPECT_FALSE(AppOpenOnScreen());
+        awayAndBack();
         EXPECT_TRUE(AppOpenOnScreen());
     }
 }

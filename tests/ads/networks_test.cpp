@@ -173,6 +173,48 @@ TEST(AdNetworksTest, BannersHandOverAndSitAtTheirPositions) {
     EXPECT_NE(ShownBanners()[0].label.find("Primary"), std::string::npos);
 }
 
+// The primary banner refreshes itself on screen: each refresh brings a new ad and its revenue; a refresh
+// without fill hands the place to the secondary banner, the next filled one takes it back; a hidden
+// banner waits.
+TEST(AdNetworksTest, ThePrimaryBannerRefreshesAndAnEmptyRefreshHandsOver) {
+    NetworksWorld w;
+    ServicesConfig::Get().primary.bannerRefreshSeconds = 5;
+    w.Start();
+    w.ads->ShowBanner();
+    w.Seconds(NetworksWorld::kLatency + 0.1);
+    auto primaryLoads = [&] {
+        int n = 0;
+        for (auto& l : w.TraceOf("ad"))
+            n += NetworksWorld::Has(l, R"("client":"primary_ads","kind":"view_loaded","format":"banner")");
+        return n;
+    };
+    auto onScreen = [] {
+        auto b = ShownBanners();
+        return b.size() == 1 ? b[0].label : Str(b.size(), " banners");
+    };
+    ASSERT_EQ(primaryLoads(), 1);
+    ASSERT_NE(onScreen().find("Primary"), std::string::npos) << onScreen();
+    const size_t revenue = w.TraceOf("revenue").size();
+
+    w.Seconds(5 + NetworksWorld::kLatency + 0.1);
+    EXPECT_EQ(primaryLoads(), 2);
+    EXPECT_EQ(w.TraceOf("revenue").size(), revenue + 1) << "each refreshed ad is paid for";
+    EXPECT_NE(onScreen().find("Primary"), std::string::npos) << onScreen();
+
+    ServicesConfig::Get().primary.fill = 0;
+    w.Seconds(5 + NetworksWorld::kLatency + 0.1);
+    EXPECT_NE(onScreen().find("Secondary"), std::string::npos) << onScreen();
+    ServicesConfig::Get().primary.fill = 1;
+    w.Seconds(5 + NetworksWorld::kLatency + 0.1);
+    EXPECT_NE(onScreen().find("Primary"), std::string::npos) << onScreen();
+
+    const int before = primaryLoads();
+    w.ads->HideBanner();
+    w.Seconds(12);
+    EXPECT_EQ(primaryLoads(), before) << "no refresh while hidden";
+    EXPECT_TRUE(ShownBanners().empty());
+}
+
 // The frame that sees an answer is fixed by the clock: a load asked at frame N with a latency of one
 // second is seen in the frame whose unscaled clock first reaches it, however slow the thread.
 TEST(AdNetworksTest, AnswersArriveInTheFrameTheClockDecides) {

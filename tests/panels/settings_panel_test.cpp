@@ -5,6 +5,7 @@
 #include "panels_fixture.hpp"
 #include "platform/core/time.hpp"
 #include "platform/device/open_url.hpp"
+#include "platform/services/consent_client.hpp"
 
 using namespace jd;
 
@@ -172,4 +173,41 @@ TEST(SettingsPanelTest, FrameRateLabelAndQualityByMemory) {
     };
     for (Case c : {Case{3.0f, 2}, Case{2.9f, 1}, Case{2.0f, 1}, Case{1.9f, 0}, Case{0.5f, 0}, Case{8.f, 2}})
         EXPECT_EQ(performance::QualityFor(c.gb), c.level) << c.gb;
+}
+
+// The privacy-options button sits in the settings where the player reaches it, only when the consent
+// client requires privacy options; pressing it covers the panel with the loading screen and reopens the
+// consent form, and the answer takes the loading screen away.
+TEST(SettingsPanelTest, PrivacyOptionsOnlyWhereRequiredAndTheyReopenTheConsentForm) {
+    constexpr const char* kOptions = "Canvas/SettingsPanel/Window/PrivacyOptions";
+    constexpr const char* kLoading = "Canvas/SettingsPanel/Loading";
+    for (auto region : {ConsentClient::Region::Eea, ConsentClient::Region::Other}) {
+        const bool eea = region == ConsentClient::Region::Eea;
+        SCOPED_TRACE(eea ? "in the region" : "outside the region");
+        ConsentClient::Reset();
+        ConsentClient::Configure(region, 0.2);
+        test::Panels p;
+        p.Build();
+        bool updated = false;
+        ConsentClient::RequestConsentInfoUpdate({}, [&](const std::optional<std::string>&) { updated = true; });
+        for (int i = 0; i < 120 && !updated; ++i) p.Frames(1);
+        ASSERT_TRUE(updated);
+
+        ASSERT_TRUE(p.Click("Canvas/SettingsButton"));
+        p.Seconds(0.5);
+        EXPECT_EQ(p.Shown(kOptions), eea);
+        EXPECT_TRUE(p.Shown("Canvas/SettingsPanel/Window/Privacy")) << "the policy link stays either way";
+        if (!eea) continue;
+        EXPECT_FALSE(p.Shown(kLoading));
+        ASSERT_TRUE(p.Click(kOptions));
+        EXPECT_TRUE(p.Shown(kLoading));
+        p.Seconds(0.5);
+        ASSERT_NE(ConsentClient::FormObject(), nullptr);
+        ASSERT_TRUE(ConsentClient::Answer(false));
+        p.Frames(3);
+        EXPECT_FALSE(p.Shown(kLoading));
+        EXPECT_TRUE(p.Shown(kOptions));
+        EXPECT_FALSE(p.Logged("Failed to show privacy options"));
+    }
+    ConsentClient::Reset();
 }

@@ -263,6 +263,37 @@ TEST(ScenarioTest, AScriptClosesOrWatchesARewardedAd) {
     EXPECT_GE(rewards[0]["t"].get<double>(), 22.0) << "the reward comes with the watched ad, not before";
 }
 
+// Leaving the app and coming back shows an app-open ad, but not on the very first launch (none was
+// loaded at start); the second launch from the same data folder has one ready and shows it.
+TEST(ScenarioTest, ReturningToTheForegroundShowsAnAppOpenAdExceptOnTheFirstLaunch) {
+    GameRun r("app-open");
+    r.Script("at 12 app background\nat 14 app foreground\nat 20 quit\n");
+    auto appOpenShows = [&] {
+        std::vector<double> at;
+        for (auto& e : r.Of("ad"))
+            if (e.contains("client") && e["client"] == "primary_ads" && e["kind"] == "show" &&
+                e["format"] == "appopen")
+                at.push_back(e["t"].get<double>());
+        return at;
+    };
+    for (int launch = 1; launch <= 2; ++launch) {
+        SCOPED_TRACE(launch == 1 ? "first launch" : "second launch");
+        r.trace.clear();
+        r.Play("--ads-fill 1 --script " + (r.dir / "script.txt").string() + " --seconds 20");
+        ASSERT_EQ(r.exitCode, 0) << r.Raw().substr(0, 2000);
+        int states = 0;
+        for (auto& e : r.Of("ad")) states += e.contains("kind") && e["kind"] == "app_state";
+        EXPECT_EQ(states, 2) << "background and foreground reach the secondary client";
+        std::vector<double> shows = appOpenShows();
+        if (launch == 1) {
+            EXPECT_TRUE(shows.empty());
+        } else {
+            ASSERT_EQ(shows.size(), 1u);
+            EXPECT_GE(shows[0], 14.0) << "shown on the return, not at start";
+        }
+    }
+}
+
 // A player who never touches the slider runs level 7 at the start size into its saw rails: the blob loses
 // parts, dies with "All BodyParts Have Removed", stops where it died, the "LevelFail" interstitial is
 // asked for 2 s later, the fail panel opens 4 s after the death with the revive offer, and 5 s after that

@@ -38,6 +38,12 @@ void Engine::HookList::Compact(int slot) {
 
 // ---- lifetime ----
 
+void Engine::SetApplicationFocus(bool focused) {
+    if (focused == focused_) return;  // focus lost and minimised both arrive for one trip away
+    focused_ = focused;
+    applicationFocus.Invoke(focused);
+}
+
 Engine::Engine(EngineOptions opts) {
     current_ = this;
     Time::Reset();

@@ -90,6 +90,11 @@ public:
     Scene* persistentScene() const { return persistent_.get(); }
     Event<Scene*, Scene*> activeSceneChanged;
     Event<> lowMemory;
+    // The app went to the background (false) or came back to the foreground (true): the window's focus
+    // or minimise, a script's "app" verb. Raised only on a change. Main thread only.
+    Event<bool> applicationFocus;
+    void SetApplicationFocus(bool focused);
+    bool applicationFocused() const { return focused_; }
     Event<FrameStep> stepObserver;  // raised at each step when someone listens (tests)
 
     RoutineScheduler& routines() { return routines_; }
@@ -152,6 +157,7 @@ private:
     int pendingScene_ = -1;
     double fixedAccumulator_ = 0;
     bool inFrame_ = false;
+    bool focused_ = true;  // an app starts in the foreground
     bool objectsDestroyed_ = false;     // something awaits removal in Cleanup
     bool componentsDestroyed_ = false;
 };

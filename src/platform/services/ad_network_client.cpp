@@ -105,6 +105,8 @@ struct AdNetworkClient::Impl {
         bool wanted = false;  // shown once loaded
         ViewCallbacks callbacks;
         Ref<GameObject> object;  // main thread
+        bool autoRefresh = false;
+        double refreshIn = -1;  // real seconds until the next load; -1 while one is on its way
     };
     std::map<int, View> views;
     int nextView = 1;
@@ -140,6 +142,8 @@ void InstallTick() {
     g_tickEngine = e->serial();
     g_showing.reset();
     e->AddSystem(Phase::Tweens, [] { TickScreens(); });
+    // The secondary client tells its listener when the app leaves or returns to the foreground.
+    e->applicationFocus.Subscribe([](bool focused) { AdNetworkClient::Secondary().RaiseAppState(focused); });
 }
 }  // namespace
 
@@ -295,7 +299,10 @@ int AdNetworkClient::CreateView(AdKind kind, const std::string& unit, int positi
     {
         std::lock_guard lk(impl_->m);
         id = impl_->nextView++;
-        impl_->views[id] = Impl::View{kind, unit, position, widthDp, showOnLoad, false, false, std::move(callbacks), {}};
+        Impl::View v{kind, unit, position, widthDp, showOnLoad, false, false, std::move(callbacks), {}, false, -1};
+        auto refresh = extras.find("auto_refresh");
+        v.autoRefresh = refresh != extras.end() && refresh->second == "true";
+        impl_->views[id] = std::move(v);
     }
     std::string detail = Str("position ", position, " width ", widthDp);
     for (auto& [k, v] : extras) detail += "," + k + "=" + v;
@@ -317,7 +324,18 @@ int AdNetworkClient::CreateView(AdKind kind, const std::string& unit, int positi
         std::lock_guard lk(impl_->m);
         impl_->views[id].object = root;
     }
+    LoadView(id);
+    return id;
+}
 
+void AdNetworkClient::LoadView(int id) {
+    std::string unit;
+    {
+        std::lock_guard lk(impl_->m);
+        auto it = impl_->views.find(id);
+        if (it == impl_->views.end()) return;
+        unit = it->second.unit;
+    }
     const bool filled = !unit.empty() && (settings().fill >= 1.0 || (settings().fill > 0.0 && Random::value() < float(settings().fill)));
     const AdNetworkSettings& cfg = settings();
     AdRevenue paid{cfg.bannerUsd, int64_t(std::llround(cfg.bannerUsd * 1e6)), cfg.currency, cfg.name};
@@ -331,6 +349,7 @@ int AdNetworkClient::CreateView(AdKind kind, const std::string& unit, int positi
             if (it == impl_->views.end()) return;  // destroyed while loading
             it->second.loaded = filled;
             if (filled && it->second.showOnLoad) it->second.wanted = true;
+            if (it->second.autoRefresh) it->second.refreshIn = settings().bannerRefreshSeconds;
             cb = it->second.callbacks;
             unitId = it->second.unit;
             kind = it->second.kind;
@@ -343,7 +362,6 @@ int AdNetworkClient::CreateView(AdKind kind, const std::string& unit, int positi
         if (cb.loaded) cb.loaded();
         if (cb.paid) cb.paid(paid);
     });
-    return id;
 }
 
 void AdNetworkClient::ShowView(int view) {
@@ -388,16 +406,37 @@ GameObject* AdNetworkClient::ViewObject(int view) const {
 }
 
 // A view's object follows its state here, on the main thread, in the frame the state changed.
+// A refreshing view counts down while it is shown or has no ad (a hidden ad is not seen, so it waits).
 void AdNetworkClient::ApplyViews() {
-    std::lock_guard lk(impl_->m);
-    for (auto& [id, v] : impl_->views)
-        if (GameObject* o = v.object.get()) {
-            bool on = v.loaded && v.wanted;
-            if (o->activeSelf() != on) o->SetActive(on);
+    struct Due {
+        int id;
+        AdKind kind;
+        std::string unit;
+    };
+    std::vector<Due> due;
+    {
+        std::lock_guard lk(impl_->m);
+        for (auto& [id, v] : impl_->views) {
+            if (GameObject* o = v.object.get()) {
+                bool on = v.loaded && v.wanted;
+                if (o->activeSelf() != on) o->SetActive(on);
+            }
+            if (v.refreshIn < 0 || (v.loaded && !v.wanted)) continue;
+            v.refreshIn -= Time::unscaledDeltaTime;
+            if (v.refreshIn <= 0) {
+                v.refreshIn = -1;
+                due.push_back({id, v.kind, v.unit});
+            }
         }
+    }
+    for (const Due& d : due) {
+        Record(id_, "view_refresh", AdKindName(d.kind), d.unit, Str("view ", d.id));
+        LoadView(d.id);
+    }
 }
 
 void AdNetworkClient::SetAppStateListener(std::function<void(bool)> listener) {
+    InstallTick();
     std::lock_guard lk(impl_->m);
     impl_->appState = std::move(listener);
 }

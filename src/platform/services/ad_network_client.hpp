@@ -68,7 +68,9 @@ public:
     bool Show(AdKind kind, const std::string& unit, ShowCallbacks callbacks);
 
     // Banner and MREC views: created, loaded at once, shown and hidden. A view shows itself when its ad
-    // has loaded if showOnLoad is set (the secondary network's views do). position: 0 Top, 1 Bottom,
+    // has loaded if showOnLoad is set (the secondary network's views do). With the extra
+    // "auto_refresh" = "true" it loads a new ad every bannerRefreshSeconds of real time while it is shown
+    // or has no ad, each answer running loaded or failed (and paid) again. position: 0 Top, 1 Bottom,
     // 2 TopLeft, 3 TopRight, 4 BottomLeft, 5 BottomRight, 6 Center. width in dp (the MREC is 300x250).
     int CreateView(AdKind kind, const std::string& unit, int position, float widthDp, bool showOnLoad,
                    ViewCallbacks callbacks, std::map<std::string, std::string> extras = {});
@@ -102,6 +104,7 @@ public:
 private:
     explicit AdNetworkClient(std::string id, bool primary);
     ~AdNetworkClient();
+    void LoadView(int view);  // main thread: fill is drawn here
     std::string id_;
     bool primary_;
     std::unique_ptr<Impl> impl_;

@@ -52,6 +52,7 @@ struct Reader {
         Number(j, at, "rewardedUsd", n.rewardedUsd, 0, 100);
         Number(j, at, "appOpenUsd", n.appOpenUsd, 0, 100);
         Number(j, at, "bannerUsd", n.bannerUsd, 0, 100);
+        Number(j, at, "bannerRefreshSeconds", n.bannerRefreshSeconds, 1, 3600);
         Text(j, at, "currency", n.currency);
     }
 };

@@ -14,6 +14,7 @@ struct AdNetworkSettings {
     double latency = 1.0;        // seconds from a load request to its answer
     double adSeconds = 5.0;      // length of a full-screen ad (the rewarded one must be watched to the end)
     double interstitialUsd = 0.012, rewardedUsd = 0.025, appOpenUsd = 0.008, bannerUsd = 0.0006;
+    double bannerRefreshSeconds = 30.0;  // a view made with "auto_refresh" loads a new ad this often
     std::string currency = "USD";
 };
 

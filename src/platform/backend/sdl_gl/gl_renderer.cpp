@@ -7,6 +7,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <unordered_map>
 
@@ -157,6 +158,23 @@ void main() {
     }
     fragColor = vec4(col, alpha);
 }
+)";
+
+// Stretches the smaller scene target over the viewport (linear filtering).
+const char* kUpscaleVs = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+    vUv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* kUpscaleFs = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uTex;
+out vec4 oColor;
+void main() { oColor = vec4(texture(uTex, vUv).rgb, 1.0); }
 )";
 
 const char* kSkyVs = R"(#version 330 core
@@ -455,6 +473,49 @@ struct GlRenderer::Impl {
             return true;
         }
     } msaa;
+    // The smaller target the scene is drawn into when it renders below the window's resolution.
+    struct Scaled {
+        GLuint fbo = 0, color = 0, depth = 0;
+        int w = 0, h = 0;
+        void Release() {
+            if (fbo) glDeleteFramebuffers(1, &fbo);
+            if (color) glDeleteTextures(1, &color);
+            if (depth) glDeleteRenderbuffers(1, &depth);
+            fbo = color = depth = 0;
+            w = h = 0;
+        }
+        bool Make(int width, int height) {
+            Release();
+            glGenFramebuffers(1, &fbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+            glGenTextures(1, &color);
+            glBindTexture(GL_TEXTURE_2D, color);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+            glGenRenderbuffers(1, &depth);
+            glBindRenderbuffer(GL_RENDERBUFFER, depth);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+            const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE && glGetError() == GL_NO_ERROR;
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glBindRenderbuffer(GL_RENDERBUFFER, 0);
+            glBindTexture(GL_TEXTURE_2D, 0);
+            if (!ok) {
+                Release();
+                return false;
+            }
+            w = width;
+            h = height;
+            return true;
+        }
+    } scaled;
+    bool scaledRefused = false;  // the driver refused the smaller target once: full size from then on
+    GLuint upscale = 0;
+    GLint upscaleTex = -1;
     int wantSamples = 0;
     GLuint mesh = 0, sky = 0, fx = 0, ui = 0;
     GLuint skyVao = 0;
@@ -517,7 +578,8 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(3, vaos);
     if (I.fontTex) glDeleteTextures(1, &I.fontTex);
     I.msaa.Release();
-    for (GLuint p : {I.mesh, I.sky, I.fx, I.ui})
+    I.scaled.Release();
+    for (GLuint p : {I.mesh, I.sky, I.fx, I.ui, I.upscale})
         if (p) glDeleteProgram(p);
 }
 
@@ -531,6 +593,8 @@ bool GlRenderer::Init(std::string& error) {
     if (!I.fx) return false;
     I.ui = Link(kUiVs, kUiFs, error);
     if (!I.ui) return false;
+    I.upscale = Link(kUpscaleVs, kUpscaleFs, error);
+    if (!I.upscale) return false;
     auto U = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
     I.mu = {U(I.mesh, "uViewProj"), U(I.mesh, "uToLight"), U(I.mesh, "uLightColor"), U(I.mesh, "uAmbient"),
             U(I.mesh, "uSkyTop"),   U(I.mesh, "uCamPos"),  U(I.mesh, "uFogOn"),     U(I.mesh, "uFogColor"),
@@ -541,6 +605,7 @@ bool GlRenderer::Init(std::string& error) {
     I.fu = {U(I.fx, "uViewProj"), U(I.fx, "uCamPos"), U(I.fx, "uFogOn"), U(I.fx, "uFogColor"), U(I.fx, "uFog")};
     I.uiProj = U(I.ui, "uProj");
     I.uiTex = U(I.ui, "uTex");
+    I.upscaleTex = U(I.upscale, "uTex");
 
     for (int m = 0; m < int(PrimitiveMesh::Custom); ++m) Upload(I.prims[m], BuildPrimitive(PrimitiveMesh(m), 24));
 
@@ -631,8 +696,40 @@ void GlRenderer::BeginFrame(int w, int h, bool bars) {
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
-void GlRenderer::DrawScene(const SceneDrawList& L, const ViewportPx& vp) {
+ViewportPx GlRenderer::DrawScene(const SceneDrawList& L, const ViewportPx& vp, float scale) {
     auto& I = *impl_;
+    scale = std::clamp(scale, 0.1f, 1.f);
+    const int sw = std::max(1, int(std::lround(float(vp.w) * scale)));
+    const int sh = std::max(1, int(std::lround(float(vp.h) * scale)));
+    if (sw >= vp.w || sh >= vp.h || I.scaledRefused) {
+        DrawSceneInto(L, vp);
+        return vp;
+    }
+    if ((I.scaled.w != sw || I.scaled.h != sh || !I.scaled.fbo) && !I.scaled.Make(sw, sh)) {
+        I.scaledRefused = true;
+        DrawSceneInto(L, vp);
+        return vp;
+    }
+    DrawSceneInto(L, {0, 0, sw, sh}, I.scaled.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, I.wantSamples > 1 && I.msaa.fbo ? I.msaa.fbo : 0);
+    glViewport(vp.x, vp.y, vp.w, vp.h);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glUseProgram(I.upscale);
+    glUniform1i(I.upscaleTex, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, I.scaled.color);
+    glBindVertexArray(I.skyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls_;
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return {0, 0, sw, sh};
+}
+
+void GlRenderer::DrawSceneInto(const SceneDrawList& L, const ViewportPx& vp, unsigned target) {
+    auto& I = *impl_;
+    if (target) glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(vp.x, vp.y, vp.w, vp.h);
     glEnable(GL_SCISSOR_TEST);
     glScissor(vp.x, vp.y, vp.w, vp.h);

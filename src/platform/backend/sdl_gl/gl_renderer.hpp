@@ -35,8 +35,10 @@ public:
 
     // Starts a frame; with `bars`, clears the whole drawable to the bar colour first.
     void BeginFrame(int drawableW, int drawableH, bool bars);
-    // Clears the viewport and draws the scene into it.
-    void DrawScene(const SceneDrawList& list, const ViewportPx& vp);
+    // Clears the viewport and draws the scene into it. A scale below 1 draws it into an offscreen target
+    // that much smaller (without multisampling) and stretches that over the viewport; later drawing (the
+    // UI) stays at the window's resolution. Returns the size the scene was drawn at.
+    ViewportPx DrawScene(const SceneDrawList& list, const ViewportPx& vp, float scale = 1.f);
     void DrawImGui(const ImDrawData* data, int drawableW, int drawableH);
     // Puts the frame drawn so far into the window (resolves the multisampled target); before ReadPixels.
     void EndFrame();
@@ -48,6 +50,8 @@ public:
     int drawCalls() const { return drawCalls_; }
 
 private:
+    // target 0: whatever is bound now.
+    void DrawSceneInto(const SceneDrawList& list, const ViewportPx& vp, unsigned target = 0);
     struct Impl;
     std::unique_ptr<Impl> impl_;
     int drawCalls_ = 0;

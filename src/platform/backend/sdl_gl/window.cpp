@@ -21,6 +21,7 @@
 #include "platform/backend/sdl_gl/ui_paint.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
+#include "platform/device/system_info.hpp"
 #include "platform/device/toast.hpp"
 #include "platform/device/vibrator.hpp"
 #include "platform/ui/input.hpp"
@@ -36,6 +37,14 @@ namespace fs = std::filesystem;
 
 double Now() {
     return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
+}
+
+// The share of the viewport the 3D scene renders at: the render resolution the game asked for (0: the
+// native one) over the game's screen, which is the viewport.
+float SceneScale() {
+    const int rw = Display::renderWidth(), rh = Display::renderHeight();
+    if (rw <= 0 || rh <= 0 || Screen::width <= 0 || Screen::height <= 0) return 1.f;
+    return std::min(1.f, std::min(float(rw) / float(Screen::width), float(rh) / float(Screen::height)));
 }
 
 // Game viewport in drawable pixels: the window's own shape from tall phones (9:21) to tablets (3:4),
@@ -345,6 +354,7 @@ int RunWindow(Engine& engine, const WindowOptions& opt) {
         Timing timing;
         Vector2 overlaySize(230.f, 110.f);
         int overlaySpot = -1;
+        gfx::ViewportPx sceneSize{0, 0, 0, 0};
         double last = Now(), statsFrom = last, worstFrame = 0;
         long frames = 0;
         double sumUpdate = 0, sumDraw = 0, sumPhysics = 0;
@@ -366,7 +376,16 @@ int RunWindow(Engine& engine, const WindowOptions& opt) {
                             post({InputEvent::Kind::Cancel, 0, {}, false});
                             pointerDown = false;
                         }
+                        // Away and back, as a phone's app goes to the background and returns.
+                        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                            e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                            engine.SetApplicationFocus(false);
+                        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                            e.window.event == SDL_WINDOWEVENT_RESTORED)
+                            engine.SetApplicationFocus(true);
                         break;
+                    case SDL_APP_WILLENTERBACKGROUND: engine.SetApplicationFocus(false); break;
+                    case SDL_APP_DIDENTERFOREGROUND: engine.SetApplicationFocus(true); break;
                     case SDL_MOUSEBUTTONDOWN: {
                         bool inside = false;
                         Vector2 p = layout.ToGame(e.button.x, e.button.y, &inside);
@@ -501,7 +520,13 @@ int RunWindow(Engine& engine, const WindowOptions& opt) {
 
             const double c1 = Now();
             renderer.BeginFrame(layout.dw, layout.dh, layout.vw != layout.dw || layout.vh != layout.dh);
-            renderer.DrawScene(scene, {layout.vx, layout.dh - layout.vy - layout.vh, layout.vw, layout.vh});
+            const gfx::ViewportPx drawn = renderer.DrawScene(
+                scene, {layout.vx, layout.dh - layout.vy - layout.vh, layout.vw, layout.vh}, SceneScale());
+            if (drawn.w != sceneSize.w || drawn.h != sceneSize.h) {
+                sceneSize = drawn;
+                Log::Info(Str("window: the 3D scene renders at ", drawn.w, "x", drawn.h, " in a ", layout.vw, "x",
+                              layout.vh, " view"));
+            }
             renderer.DrawImGui(ImGui::GetDrawData(), layout.dw, layout.dh);
             renderer.EndFrame();
             double g1 = 0;
