@@ -8,6 +8,17 @@
 
 namespace jd {
 
+class Transform;
+
+// Told when a transform it watches, or an ancestor of one, changes (physics keeps its dirty list so).
+class TransformWatcher {
+public:
+    virtual void TransformChanged(Transform& t) = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
+
 class Transform final : public Component {
 public:
     std::string_view TypeName() const override { return "Transform"; }
@@ -62,6 +73,9 @@ public:
 
     // Increases whenever this transform or an ancestor changes.
     uint64_t version() const { return version_; }
+    // One watcher per transform; null stops the calls.
+    void SetWatcher(TransformWatcher* w) { watcher_ = w; }
+    TransformWatcher* watcher() const { return watcher_; }
 
 private:
     friend class Engine;
@@ -77,6 +91,7 @@ private:
     mutable Matrix4 world_{1.f};
     mutable bool dirty_ = true;
     uint64_t version_ = 1;
+    TransformWatcher* watcher_ = nullptr;
 };
 
 }  // namespace jd
