@@ -1,23 +1,13 @@
 #pragma once
-// Local placement plus a cached world matrix; a change marks the whole subtree dirty and bumps its
-// version, which physics uses to know which bodies game code has moved.
+// Local placement plus a cached world matrix; a change marks the whole subtree dirty, bumps its
+// version and tells each changed transform's watcher (physics), so only what moved is synced.
 #include <vector>
 
 #include "platform/core/component.hpp"
+#include "platform/core/transform_watcher.hpp"
 #include "platform/math/math.hpp"
 
 namespace jd {
-
-class Transform;
-
-// Told when a transform it watches, or an ancestor of one, changes (physics keeps its dirty list so).
-class TransformWatcher {
-public:
-    virtual void TransformChanged(Transform& t) = 0;
-
-protected:
-    ~TransformWatcher() = default;
-};
 
 class Transform final : public Component {
 public:
