@@ -205,7 +205,7 @@ Synthetic MakeSynthetic(int n, bool settle = true) {
 
     auto* track = e.CreateGameObject("Track");
     track->transform()->SetPosition({0.f, -0.5f, kTrack * 0.5f});
-    track->AddComponent<BoxCollider>()->size = {20.f, 1.f, kTrack};
+    track->AddComponent<BoxCollider>()->SetSize({20.f, 1.f, kTrack});
 
     // Obstacles and crates stand in columns beside the runner's lane (one that runs into them stops, and
     // a frame of a stopped runner is not a frame of a level); the zones lie across the lane, so the
@@ -220,14 +220,14 @@ Synthetic MakeSynthetic(int n, bool settle = true) {
     for (int i = 0; i < n; ++i) {
         auto* o = e.CreateGameObject("Obstacle");
         o->transform()->SetPosition(at(i, -2.f, -1.f) + Vector3(0.f, 0.5f, 0.f));
-        o->AddComponent<BoxCollider>()->size = {0.8f, 1.f, 0.3f};
+        o->AddComponent<BoxCollider>()->SetSize({0.8f, 1.f, 0.3f});
     }
     for (int i = 0; i < n; ++i) {
         auto* o = e.CreateGameObject("Zone");
         o->transform()->SetPosition({0.f, 1.f, 5.f + (kTrack - 10.f) * (float(i) + 0.5f) / float(n)});
         auto* c = o->AddComponent<BoxCollider>();
-        c->size = {3.f, 2.f, 0.1f};
-        c->isTrigger = true;
+        c->SetSize({3.f, 2.f, 0.1f});
+        c->SetTrigger(true);
     }
     for (int i = 0; i < n; ++i) {
         auto* o = e.CreateGameObject("Crate");
@@ -255,9 +255,9 @@ Synthetic MakeSynthetic(int n, bool settle = true) {
     rb->useGravity = false;
     rb->constraints = RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezeRotation;
     auto* c = r->AddComponent<CapsuleCollider>();
-    c->radius = 0.3f;
-    c->height = 1.f;
-    c->center = Vector3(0.f, 0.5f, 0.f);
+    c->SetRadius(0.3f);
+    c->SetHeight(1.f);
+    c->SetCenter(Vector3(0.f, 0.5f, 0.f));
     auto* fr = r->AddComponent<ForwardRunner>();
     fr->rb = rb;
     s.runner = r->transform();

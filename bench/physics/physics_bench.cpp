@@ -29,7 +29,7 @@ Scene MakeBodies(int n, bool awake) {
     Engine& e = *s.engine;
     auto* ground = e.CreateGameObject("ground");
     ground->transform()->SetPosition({0, -0.5f, 0});
-    ground->AddComponent<BoxCollider>()->size = {200, 1, 200};
+    ground->AddComponent<BoxCollider>()->SetSize({200, 1, 200});
     int side = 1;
     while (side * side < n) ++side;
     for (int i = 0; i < n; ++i) {
@@ -59,8 +59,8 @@ void AddTriggers(Scene& s) {
         auto* go = s.engine->CreateGameObject("zone");
         go->transform()->SetPosition({0, 0.5f, float(i) * 0.375f - 7.5f});
         auto* c = go->AddComponent<BoxCollider>();
-        c->size = {16, 2, 0.3f};
-        c->isTrigger = true;
+        c->SetSize({16, 2, 0.3f});
+        c->SetTrigger(true);
         go->AddComponent<Counter>()->n = &s.callbacks;
     }
     for (int i = 0; i < 5; ++i) s.engine->Frame(0.02);

@@ -59,9 +59,9 @@ public:
         r.blob->tag = tag;
         r.blob->transform()->SetLocalScale(Vector3(1.4f));
         r.collider = r.blob->AddComponent<CapsuleCollider>();
-        r.collider->radius = 0.3f;
-        r.collider->height = 1.f;
-        r.collider->center = Vector3(0.f, 0.5f, 0.f);
+        r.collider->SetRadius(0.3f);
+        r.collider->SetHeight(1.f);
+        r.collider->SetCenter(Vector3(0.f, 0.5f, 0.f));
         return r;
     }
 

@@ -146,8 +146,8 @@ TEST(SceneryTest, SmokePuffsWhenItsObjectLandsOnTheGround) {
         GameObject* dust = w.Make("Dust", brick->transform());
         dust->SetActive(false);  // the effect is set up before it wakes, as content does
         auto* trigger = dust->AddComponent<SphereCollider>();
-        trigger->isTrigger = true;
-        trigger->radius = 0.6f;
+        trigger->SetTrigger(true);
+        trigger->SetRadius(0.6f);
         auto* puff = dust->AddComponent<ParticleSystem>();
         puff->playOnAwake = false;
         puff->loop = false;

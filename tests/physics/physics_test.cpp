@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "platform/physics/collider.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody.hpp"
+#include "platform/tween/tween.hpp"
 #include "test_world.hpp"
 
 using namespace jd;
@@ -47,15 +49,15 @@ protected:
         auto* go = w.Make(std::move(name));
         go->transform()->SetPosition(pos);
         auto* c = go->AddComponent<BoxCollider>();
-        c->size = size;
-        c->isTrigger = trigger;
+        c->SetSize(size);
+        c->SetTrigger(trigger);
         return go;
     }
     GameObject* Ground() { return Box("ground", {0, -0.5f, 0}, {20, 1, 20}); }
     GameObject* Ball(std::string name, Vector3 pos, float radius = 0.5f, float mass = 1.f) {
         auto* go = w.Make(std::move(name));
         go->transform()->SetPosition(pos);
-        go->AddComponent<SphereCollider>()->radius = radius;
+        go->AddComponent<SphereCollider>()->SetRadius(radius);
         go->AddComponent<Rigidbody>()->mass = mass;
         return go;
     }
@@ -102,14 +104,14 @@ TEST_F(Physic, ColliderSizesFollowTheTransformScale) {
     auto* standing = w.Make("standing");
     standing->transform()->SetPosition({-3, 3, 0});
     auto* cs = standing->AddComponent<CapsuleCollider>();
-    cs->height = 3.f;
+    cs->SetHeight(3.f);
     standing->AddComponent<Rigidbody>()->constraints = RigidbodyConstraints::FreezeRotation;
     auto* lying = w.Make("lying");
     lying->transform()->SetPosition({-6, 3, 0});
     lying->transform()->SetLocalScale({1, 2, 1});  // a radius across y grows with it
     auto* cl = lying->AddComponent<CapsuleCollider>();
-    cl->direction = 0;
-    cl->radius = 0.25f;
+    cl->SetDirection(0);
+    cl->SetRadius(0.25f);
     lying->AddComponent<Rigidbody>()->constraints = RigidbodyConstraints::FreezeRotation;
     Steps(150);
     EXPECT_NEAR(ball->transform()->position().y, 1.f, 0.04f);
@@ -251,6 +253,90 @@ TEST_F(Physic, TransformsWrittenByGameCodeMoveBodiesBeforeTheNextStep) {
     EXPECT_NEAR(hit.point.y, -10.f, 1e-3f);
 }
 
+// A step syncs only the colliders that changed since the last one. Every way a settled static
+// platform can change must still reach the world: a ball dropped over its new place lands there, and
+// one over the old place falls past.
+TEST(PhysicsSync, AStaticColliderChangedAfterTheSceneSettledCollidesAtItsNewPlace) {
+    const Vector3 oldPlace(0, 0, 0), newPlace(6, 0, 0);
+    struct Case {
+        const char* name;
+        bool startsActive;
+        std::function<void(GameObject* platform, GameObject* holder, test::TestWorld& w)> change;
+        Vector3 top;  // where the ball must come to rest: the platform's new top (y is the top)
+    };
+    const Case cases[] = {
+        {"moved by its parent", true, [&](GameObject*, GameObject* holder, test::TestWorld&) {
+             holder->transform()->SetPosition(newPlace);
+         }, {6, 0.5f, 0}},
+        {"moved by a tween", true, [&](GameObject* platform, GameObject*, test::TestWorld& w) {
+             Tweens::MoveLocal(platform->transform(), newPlace, 0.2f);
+             w.Frames(20, 0.02);
+         }, {6, 0.5f, 0}},
+        {"re-parented under a moved object", true, [&](GameObject* platform, GameObject*, test::TestWorld& w) {
+             auto* other = w.Make("other");
+             other->transform()->SetPosition(newPlace);
+             platform->transform()->SetParent(other->transform(), false);
+         }, {6, 0.5f, 0}},
+        {"moved while inactive, then activated", false, [&](GameObject* platform, GameObject*, test::TestWorld&) {
+             platform->transform()->SetLocalPosition(newPlace);
+             platform->SetActive(true);
+         }, {6, 0.5f, 0}},
+        {"deactivated, moved, activated again", true, [&](GameObject* platform, GameObject*, test::TestWorld& w) {
+             platform->SetActive(false);
+             w.Frames(2, 0.02);
+             platform->transform()->SetLocalPosition(newPlace);
+             platform->SetActive(true);
+         }, {6, 0.5f, 0}},
+        {"its centre changed", true, [&](GameObject* platform, GameObject*, test::TestWorld&) {
+             platform->GetComponent<BoxCollider>()->SetCenter(newPlace);
+         }, {6, 0.5f, 0}},
+        {"grown to reach the new place", true, [&](GameObject* platform, GameObject*, test::TestWorld&) {
+             platform->GetComponent<BoxCollider>()->SetSize({14, 3, 1});
+         }, {6, 1.5f, 0}},
+        {"scaled by its parent", true, [&](GameObject*, GameObject* holder, test::TestWorld&) {
+             holder->transform()->SetLocalScale({7, 3, 1});
+         }, {6, 1.5f, 0}},
+        {"a trigger made solid", true, [&](GameObject* platform, GameObject*, test::TestWorld&) {
+             platform->GetComponent<BoxCollider>()->SetTrigger(false);
+         }, {0, 0.5f, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TestWorld w;
+        // A platform 2 x 1 x 1 whose top is at y 0.5, on a holder, among many colliders that never move.
+        for (int i = 0; i < 200; ++i) {
+            auto* still = w.Make("still");
+            still->transform()->SetPosition({-50.f - float(i % 20) * 3.f, 0, float(i / 20) * 3.f});
+            still->AddComponent<BoxCollider>();
+        }
+        auto* holder = w.Make("holder");
+        auto* platform = w.Make("platform", holder->transform());
+        auto* box = platform->AddComponent<BoxCollider>();
+        box->SetSize({2, 1, 1});
+        box->SetTrigger(std::string_view(c.name) == "a trigger made solid");
+        if (!c.startsActive) platform->SetActive(false);
+        w.Frames(10, 0.02);  // settled: nothing is pending for the platform any more
+        c.change(platform, holder, w);
+        auto ball = [&](const char* name, Vector3 at) {
+            auto* go = w.Make(name);
+            go->transform()->SetPosition(at + Vector3(0, 3, 0));
+            go->AddComponent<SphereCollider>()->SetRadius(0.25f);
+            go->AddComponent<Rigidbody>();
+            return go;
+        };
+        const Vector3 newTop = c.top;
+        auto* onNew = ball("onNew", newTop);
+        auto* onOld = ball("onOld", {-0.8f, 0.5f, 0});
+        bool movedAway = glm::distance(Vector3(newTop.x, 0, 0), oldPlace) > 1.f && c.top.y < 1.f;
+        w.Frames(100, 0.02);
+        EXPECT_NEAR(onNew->transform()->position().y, newTop.y + 0.25f, 0.05f) << "rests on the platform";
+        EXPECT_NEAR(onNew->transform()->position().x, newTop.x, 0.05f);
+        if (movedAway) {
+            EXPECT_LT(onOld->transform()->position().y, -5.f) << "nothing is left at the old place";
+        }
+    }
+}
+
 TEST_F(Physic, TimeScaleZeroStopsTheSimulation) {
     auto* ball = Ball("ball", {0, 5, 0});
     Steps(5);
@@ -272,7 +358,7 @@ TEST_F(Physic, TheSameInputsGiveTheSameResults) {
         test::TestWorld world;
         auto* g = world.Make("g");
         g->transform()->SetPosition({0, -0.5f, 0});
-        g->AddComponent<BoxCollider>()->size = {20, 1, 20};
+        g->AddComponent<BoxCollider>()->SetSize({20, 1, 20});
         std::vector<Transform*> ts;
         for (int i = 0; i < 12; ++i) {
             auto* b = world.Make("b");
@@ -569,9 +655,9 @@ TEST_F(Physic, ChildCollidersBelongToTheParentBodyAndReportToBothObjects) {
     body->AddComponent<Rigidbody>();
     auto* wheel = w.Make("wheel", body->transform());
     wheel->transform()->SetLocalPosition({0, -1, 0});
-    wheel->AddComponent<SphereCollider>()->radius = 0.5f;
+    wheel->AddComponent<SphereCollider>()->SetRadius(0.5f);
     auto* top = w.Make("top", body->transform());
-    top->AddComponent<BoxCollider>()->size = {1, 0.5f, 1};
+    top->AddComponent<BoxCollider>()->SetSize({1, 0.5f, 1});
     Record(body);
     Record(wheel);
     Steps(100);
@@ -627,7 +713,7 @@ TEST_F(Physic, BadSettingsAreReportedAndTheSimulationGoesOn) {
     Ground();
     auto* ball = Ball("ball", {0, 2, 0}, 0.5f, 0.f);
     auto* odd = Ball("odd", {3, 2, 0});
-    odd->GetComponent<SphereCollider>()->radius = std::nanf("");
+    odd->GetComponent<SphereCollider>()->SetRadius(std::nanf(""));
     Steps(60);
     EXPECT_TRUE(w.Logged("mass 0"));
     EXPECT_TRUE(w.Logged("invalid size"));

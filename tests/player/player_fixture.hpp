@@ -44,8 +44,8 @@ struct RunnerWorld : GameWorld {
         // A long flat floor, its top at y 0, for the runner to stand on.
         floor = Make("Floor");
         auto* floorBox = floor->AddComponent<BoxCollider>();
-        floorBox->size = Vector3(9, 1, 400);
-        floorBox->center = Vector3(0, -0.5f, 190);
+        floorBox->SetSize(Vector3(9, 1, 400));
+        floorBox->SetCenter(Vector3(0, -0.5f, 190));
 
         runner = Make("Runner");
         runner->tag = "Player";
@@ -54,8 +54,8 @@ struct RunnerWorld : GameWorld {
         body->friction = 0.f;
         body->constraints = RigidbodyConstraints::FreezeRotation;
         auto* box = runner->AddComponent<BoxCollider>();
-        box->size = Vector3(1, 1, 1);
-        box->center = Vector3(0, 0.5f, 0);
+        box->SetSize(Vector3(1, 1, 1));
+        box->SetCenter(Vector3(0, 0.5f, 0));
         move = runner->AddComponent<PlayerMovement>();
         move->rb = body;
         move->FollowCamera = camFollow;

@@ -265,8 +265,8 @@ TEST_F(Runner, LeavingTaggedVolumes) {
         go->tag = tag;
         go->transform()->SetPosition(Vector3(0, 0, z));
         auto* c = go->AddComponent<BoxCollider>();
-        c->size = Vector3(4, 4, 1);
-        c->isTrigger = true;
+        c->SetSize(Vector3(4, 4, 1));
+        c->SetTrigger(true);
         return go;
     };
     auto* reset = volume("ResetZone", "Reset", 1.f);

@@ -31,7 +31,7 @@ void BreakHurdle::Break() {
     if (Animator* a = animator.get()) a->SetEnabled(false);
     if (Component* c = tweenPlayer.get()) c->SetEnabled(false);
     for (auto& piece : Breakables) {
-        if (Collider* c = piece.collider.get()) c->isTrigger = false;
+        if (Collider* c = piece.collider.get()) c->SetTrigger(false);
         Rigidbody* body = piece.rigidbody.get();
         if (!body) continue;
         body->isKinematic = false;

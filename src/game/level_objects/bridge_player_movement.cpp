@@ -68,7 +68,7 @@ void BridgePlayerMovement::SizeCheck(const Collision& collision) {
 
 void BridgePlayerMovement::CheckContent(std::vector<std::string>& problems) const {
     const Collider* c = gameObject()->GetComponent<Collider>();
-    if (!c || c->isTrigger) problems.push_back("needs a solid collider to walk on");
+    if (!c || c->isTrigger()) problems.push_back("needs a solid collider to walk on");
 }
 
 bool BridgePlayerMovement::PassingSizes(SizeWindow& out) const {

@@ -80,7 +80,7 @@ float BlobHeightAt(float sliderValue) {
     float top = 1.f;  // the runner's capsule at unit scale: centre 0.5, height 1
     if (s)
         if (auto* cap = s->gameObject()->GetComponent<CapsuleCollider>())
-            top = cap->center.y + std::max(cap->height * 0.5f, cap->radius);
+            top = cap->center().y + std::max(cap->height() * 0.5f, cap->radius());
     return top * size * mult;
 }
 

@@ -20,7 +20,7 @@ void Trap::OnCollisionEnter(const Collision& collision) {
     GameObject* other = collision.gameObject;
     if (hazards::IsPlayer(other)) {
         if (hazards::ShieldActive()) {
-            if (Collider* c = _col.get()) c->isTrigger = true;
+            if (Collider* c = _col.get()) c->SetTrigger(true);
             hazards::Trace("Trap", "let the shielded blob through");
         } else {
             hazards::Hold(true);
@@ -45,7 +45,7 @@ float SizeUnder(float undersideY, float groundY) {
 
 bool Trap::PassingSizes(SizeWindow& out) const {
     const Collider* c = _col.get();
-    if (!c || !c->enabled() || c->isTrigger) return false;
+    if (!c || !c->enabled() || c->isTrigger()) return false;
     const float ground = transform()->position().y;  // blades stand on the track the blob runs on
     out = {0.f, SizeUnder(c->bounds().min().y, ground)};
     return true;

@@ -15,7 +15,7 @@ void TrapsBehaviourOnSheild::Start() { rb = gameObject()->GetComponent<Rigidbody
 
 void TrapsBehaviourOnSheild::OnCollisionEnter(const Collision& collision) {
     if (!hazards::IsPlayer(collision.gameObject) || !hazards::ShieldActive()) return;
-    if (Collider* c = _col.get()) c->isTrigger = true;
+    if (Collider* c = _col.get()) c->SetTrigger(true);
     if (Rigidbody* body = rb.get()) {
         body->isKinematic = false;
         body->AddForce(transform()->up(), ForceMode::Impulse);

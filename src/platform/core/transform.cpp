@@ -10,6 +10,7 @@ namespace jd {
 void Transform::MarkDirty() {
     dirty_ = true;
     ++version_;
+    if (watcher_) watcher_->TransformChanged(*this);
     if (children_.empty()) return;  // the common case: no allocation
     // Iterative: deep hierarchies must not blow the stack.
     std::vector<Transform*> stack(children_.begin(), children_.end());
@@ -18,6 +19,7 @@ void Transform::MarkDirty() {
         stack.pop_back();
         t->dirty_ = true;
         ++t->version_;
+        if (t->watcher_) t->watcher_->TransformChanged(*t);
         for (Transform* c : t->children_) stack.push_back(c);
     }
 }

@@ -1,9 +1,10 @@
 #pragma once
-// Local placement plus a cached world matrix; a change marks the whole subtree dirty and bumps its
-// version, which physics uses to know which bodies game code has moved.
+// Local placement plus a cached world matrix; a change marks the whole subtree dirty, bumps its
+// version and tells each changed transform's watcher (physics), so only what moved is synced.
 #include <vector>
 
 #include "platform/core/component.hpp"
+#include "platform/core/transform_watcher.hpp"
 #include "platform/math/math.hpp"
 
 namespace jd {
@@ -62,6 +63,9 @@ public:
 
     // Increases whenever this transform or an ancestor changes.
     uint64_t version() const { return version_; }
+    // One watcher per transform; null stops the calls.
+    void SetWatcher(TransformWatcher* w) { watcher_ = w; }
+    TransformWatcher* watcher() const { return watcher_; }
 
 private:
     friend class Engine;
@@ -77,6 +81,7 @@ private:
     mutable Matrix4 world_{1.f};
     mutable bool dirty_ = true;
     uint64_t version_ = 1;
+    TransformWatcher* watcher_ = nullptr;
 };
 
 }  // namespace jd

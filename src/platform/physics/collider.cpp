@@ -13,6 +13,20 @@ void Collider::OnDisable() {
     if (world_) world_->RemoveCollider(this);
 }
 
+void Collider::SetTrigger(bool trigger) {
+    isTrigger_ = trigger;
+    ShapeChanged();
+}
+
+void Collider::SetCenter(const Vector3& c) {
+    center_ = c;
+    ShapeChanged();
+}
+
+void Collider::ShapeChanged() {
+    if (rec_) world_->QueueCollider(rec_);
+}
+
 Collider::~Collider() {
     if (world_) world_->RemoveCollider(this);
 }
@@ -31,7 +45,7 @@ Bounds Collider::bounds() const {
     Vector3 s = glm::abs(scale);
     Quaternion q = t->rotation();
     Bounds b;
-    b.center = t->position() + q * (center * scale);
+    b.center = t->position() + q * (center_ * scale);
     ColliderShape sh = shape();
     glm::mat3 r = glm::mat3_cast(q);
     glm::mat3 ar;

@@ -1,6 +1,7 @@
 #pragma once
 // Colliders: shape, centre and trigger flag. A collider belongs to the nearest Rigidbody on its object
 // or an ancestor; without one it is static. Sizes follow the transform's lossy scale.
+// Values are set through setters so that the physics world syncs only colliders that changed.
 #include "platform/core/component.hpp"
 #include "platform/physics/physics.hpp"
 
@@ -25,8 +26,10 @@ struct ColliderShape {
 
 class Collider : public Component {
 public:
-    bool isTrigger = false;
-    Vector3 center{0.f};
+    bool isTrigger() const { return isTrigger_; }
+    void SetTrigger(bool trigger);
+    const Vector3& center() const { return center_; }
+    void SetCenter(const Vector3& c);
 
     // The body this collider moves with, or null for a static collider.
     Rigidbody* attachedRigidbody() const;
@@ -38,50 +41,86 @@ public:
     void OnDisable() final;
     ~Collider() override;
 
+protected:
+    void ShapeChanged();  // queues this collider for the next physics step
+
 private:
     friend struct physics_detail::WorldImpl;
+    bool isTrigger_ = false;
+    Vector3 center_{0.f};
     physics_detail::WorldImpl* world_ = nullptr;
     physics_detail::ColliderRec* rec_ = nullptr;
 };
 
 class BoxCollider final : public Collider {
 public:
-    Vector3 size{1.f};
+    const Vector3& size() const { return size_; }
+    void SetSize(const Vector3& s) {
+        size_ = s;
+        ShapeChanged();
+    }
     std::string_view TypeName() const override { return "BoxCollider"; }
     ColliderShape shape() const override {
         ColliderShape s;
         s.kind = ColliderShape::Kind::Box;
-        s.size = size;
+        s.size = size_;
         return s;
     }
+
+private:
+    Vector3 size_{1.f};
 };
 
 class SphereCollider final : public Collider {
 public:
-    float radius = 0.5f;
+    float radius() const { return radius_; }
+    void SetRadius(float r) {
+        radius_ = r;
+        ShapeChanged();
+    }
     std::string_view TypeName() const override { return "SphereCollider"; }
     ColliderShape shape() const override {
         ColliderShape s;
         s.kind = ColliderShape::Kind::Sphere;
-        s.radius = radius;
+        s.radius = radius_;
         return s;
     }
+
+private:
+    float radius_ = 0.5f;
 };
 
 class CapsuleCollider final : public Collider {
 public:
-    float radius = 0.5f;
-    float height = 2.f;
-    int direction = 1;
+    float radius() const { return radius_; }
+    float height() const { return height_; }
+    int direction() const { return direction_; }  // axis: 0 x, 1 y, 2 z
+    void SetRadius(float r) {
+        radius_ = r;
+        ShapeChanged();
+    }
+    void SetHeight(float h) {
+        height_ = h;
+        ShapeChanged();
+    }
+    void SetDirection(int d) {
+        direction_ = d;
+        ShapeChanged();
+    }
     std::string_view TypeName() const override { return "CapsuleCollider"; }
     ColliderShape shape() const override {
         ColliderShape s;
         s.kind = ColliderShape::Kind::Capsule;
-        s.radius = radius;
-        s.height = height;
-        s.direction = direction;
+        s.radius = radius_;
+        s.height = height_;
+        s.direction = direction_;
         return s;
     }
+
+private:
+    float radius_ = 0.5f;
+    float height_ = 2.f;
+    int direction_ = 1;
 };
 
 }  // namespace jd

@@ -23,7 +23,7 @@ bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) 
 
 Vector3 WorldCenter(const Collider* c) {
     Transform* t = c->transform();
-    return t->position() + t->rotation() * (c->center * t->lossyScale());
+    return t->position() + t->rotation() * (c->center() * t->lossyScale());
 }
 
 }  // namespace
@@ -139,6 +139,8 @@ WorldImpl::WorldImpl(Engine& e) : engine(e) {
 WorldImpl::~WorldImpl() {
     // The engine destroys its objects before its systems (which own us), so normally nothing is left.
     // Whatever is left forgets this world rather than pointing into it.
+    for (const Ref<Transform>& r : watched)
+        if (Transform* t = r.get(); t && t->watcher() == this) t->SetWatcher(nullptr);
     for (auto& b : bodies) {
         RemoveFromWorld(b->entry.get());
         b->rb->world_ = nullptr;
@@ -217,6 +219,40 @@ BodyRec* WorldImpl::OwnerOf(const Collider* c) const {
     return nullptr;
 }
 
+// ---- what changed since the last sync ----
+
+void WorldImpl::QueueCollider(ColliderRec* rec) {
+    if (rec->queued != ColliderRec::kNotQueued) return;
+    rec->queued = dirtyColliders.size();
+    dirtyColliders.push_back(rec);
+}
+
+void WorldImpl::Unqueue(ColliderRec* rec) {
+    size_t i = rec->queued;
+    if (i == ColliderRec::kNotQueued) return;
+    if (i + 1 != dirtyColliders.size()) {
+        dirtyColliders[i] = dirtyColliders.back();
+        dirtyColliders[i]->queued = i;
+    }
+    dirtyColliders.pop_back();
+    rec->queued = ColliderRec::kNotQueued;
+}
+
+void WorldImpl::Watch(Transform* t) {
+    if (t->watcher() == this) return;
+    t->SetWatcher(this);
+    // Forget transforms that are gone once they outnumber the live colliders.
+    if (watched.size() > 2 * colliders.size() + 64)
+        std::erase_if(watched, [](const Ref<Transform>& r) { return !r; });
+    watched.emplace_back(t);
+}
+
+void WorldImpl::TransformChanged(Transform& t) {
+    // Moved, re-parented or scaled (itself or an ancestor): its colliders sync at the next step.
+    for (const auto& comp : t.gameObject()->components())
+        if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->rec_ && c->world_ == this) QueueCollider(c->rec_);
+}
+
 // ---- registration ----
 
 void WorldImpl::AddCollider(Collider* c) {
@@ -226,12 +262,15 @@ void WorldImpl::AddCollider(Collider* c) {
     rec->index = colliders.size();
     c->world_ = this;
     c->rec_ = rec.get();
+    Watch(c->transform());
+    QueueCollider(rec.get());
     colliders.push_back(std::move(rec));
 }
 
 void WorldImpl::RemoveCollider(Collider* c) {
     ColliderRec* rec = c->rec_;
     if (!rec) return;
+    Unqueue(rec);
     Detach(rec);
     size_t i = rec->index;
     if (i + 1 != colliders.size()) {
@@ -271,7 +310,10 @@ void WorldImpl::AddBody(Rigidbody* rb) {
     std::vector<Collider*> below;
     rb->gameObject()->GetComponentsInChildren<Collider>(below, true);
     for (Collider* c : below)
-        if (c->rec_ && c->world_ == this) c->rec_->dirty = true;
+        if (c->rec_ && c->world_ == this) {
+            c->rec_->dirty = true;
+            QueueCollider(c->rec_);
+        }
     bodies.push_back(std::move(b));
 }
 
@@ -285,6 +327,7 @@ void WorldImpl::RemoveBody(Rigidbody* rb) {
     for (ColliderRec* c : riders) {
         Detach(c);
         c->dirty = true;
+        QueueCollider(c);
     }
     RemoveFromWorld(b->entry.get());
     size_t i = b->index;
@@ -403,18 +446,18 @@ void WorldImpl::SyncCollider(ColliderRec* rec) {
     Collider* c = rec->collider;
     Transform* t = c->transform();
     ColliderShape s = c->shape();
-    bool paramsChanged = !(s == rec->shape) || c->isTrigger != rec->trigger || c->center != rec->center;
+    bool paramsChanged = !(s == rec->shape) || c->isTrigger() != rec->trigger || c->center() != rec->center;
     uint64_t v = t->version();
     if (!rec->dirty && !paramsChanged && v == rec->version) return;
     rec->shape = s;
-    rec->trigger = c->isTrigger;
-    rec->center = c->center;
+    rec->trigger = c->isTrigger();
+    rec->center = c->center();
     rec->version = v;
     BodyRec* owner = OwnerOf(c);
-    if (rec->dirty || !rec->entry || owner != rec->owner || c->isTrigger != rec->placedTrigger) {
+    if (rec->dirty || !rec->entry || owner != rec->owner || c->isTrigger() != rec->placedTrigger) {
         rec->dirty = false;
         Detach(rec);
-        Place(rec, owner, c->isTrigger);
+        Place(rec, owner, c->isTrigger());
         return;
     }
     Entry* e = rec->entry;
@@ -652,8 +695,12 @@ void WorldImpl::SyncBody(BodyRec* b) {
 }
 
 void WorldImpl::Sync() {
-    // Colliders first: they decide which body's shape needs rebuilding.
-    for (size_t i = 0; i < colliders.size(); ++i) SyncCollider(colliders[i].get());
+    // Colliders first: they decide which body's shape needs rebuilding. Syncing one changes no
+    // transform and removes no collider, so the taken list stays valid.
+    syncing.swap(dirtyColliders);
+    for (ColliderRec* rec : syncing) rec->queued = ColliderRec::kNotQueued;
+    for (ColliderRec* rec : syncing) SyncCollider(rec);
+    syncing.clear();
     for (size_t i = 0; i < bodies.size(); ++i) SyncBody(bodies[i].get());
 }
 

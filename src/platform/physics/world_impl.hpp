@@ -47,6 +47,8 @@ struct ColliderRec {
     BodyRec* owner = nullptr;
     bool placedTrigger = false;
     bool dirty = true;      // needs (re)placement
+    size_t queued = kNotQueued;  // slot in WorldImpl::dirtyColliders
+    static constexpr size_t kNotQueued = ~size_t(0);
     bool reportedBadShape = false;
     ColliderShape shape;
     Vector3 center{0.f};
@@ -111,7 +113,7 @@ enum EventType { kEnter = 0, kStay = 1, kExit = 2 };
 class Dispatcher;
 class BroadphaseFilter;
 
-struct WorldImpl {
+struct WorldImpl final : TransformWatcher {
     explicit WorldImpl(Engine& e);
     ~WorldImpl();
 
@@ -132,6 +134,17 @@ struct WorldImpl {
 
     std::vector<std::unique_ptr<ColliderRec>> colliders;
     std::vector<std::unique_ptr<BodyRec>> bodies;
+    // Colliders whose transform, settings, body or registration changed since the last sync: the
+    // only ones a step looks at. The rest, however many, cost nothing.
+    std::vector<ColliderRec*> dirtyColliders;
+    std::vector<ColliderRec*> syncing;
+    // Transforms told to report to us, so that none points here once we are gone.
+    std::vector<Ref<Transform>> watched;
+
+    void QueueCollider(ColliderRec* rec);
+    void Unqueue(ColliderRec* rec);
+    void Watch(Transform* t);
+    void TransformChanged(Transform& t) override;
 
     // Contacts: this step's pairs and the previous step's.
     std::vector<Pair> pairs[2];

@@ -137,21 +137,21 @@ JD_REGISTER_COMPONENT(AudioSource) {
 }
 
 JD_REGISTER_COMPONENT(BoxCollider) {
-    t.Field("isTrigger", &BoxCollider::isTrigger);
-    t.Field("center", &BoxCollider::center);
-    t.Field("size", &BoxCollider::size);
+    t.Property("isTrigger", &Collider::SetTrigger);
+    t.Property("center", &Collider::SetCenter);
+    t.Property("size", &BoxCollider::SetSize);
 }
 JD_REGISTER_COMPONENT(SphereCollider) {
-    t.Field("isTrigger", &SphereCollider::isTrigger);
-    t.Field("center", &SphereCollider::center);
-    t.Field("radius", &SphereCollider::radius);
+    t.Property("isTrigger", &Collider::SetTrigger);
+    t.Property("center", &Collider::SetCenter);
+    t.Property("radius", &SphereCollider::SetRadius);
 }
 JD_REGISTER_COMPONENT(CapsuleCollider) {
-    t.Field("isTrigger", &CapsuleCollider::isTrigger);
-    t.Field("center", &CapsuleCollider::center);
-    t.Field("radius", &CapsuleCollider::radius);
-    t.Field("height", &CapsuleCollider::height);
-    t.Field("direction", &CapsuleCollider::direction);
+    t.Property("isTrigger", &Collider::SetTrigger);
+    t.Property("center", &Collider::SetCenter);
+    t.Property("radius", &CapsuleCollider::SetRadius);
+    t.Property("height", &CapsuleCollider::SetHeight);
+    t.Property("direction", &CapsuleCollider::SetDirection);
 }
 JD_REGISTER_COMPONENT(Rigidbody) {
     t.Field("mass", &Rigidbody::mass);
