@@ -14,4 +14,11 @@ void AdConstants::EnableLogs() {
     PlayerPrefs::Save();
 }
 
+bool AdConstants::PolicyAccepted() { return PlayerPrefs::GetInt("PrivacyPolicy", 0) == 1; }
+
+void AdConstants::AcceptPolicy() {
+    PlayerPrefs::SetInt("PrivacyPolicy", 1);
+    PlayerPrefs::Save();
+}
+
 }  // namespace jd

@@ -8,6 +8,10 @@ struct AdConstants {
     static bool UseLogs();
     // Shows "Logs Enabled", stores 1 under "UseLogs" and flushes the store.
     static void EnableLogs();
+    // The privacy policy: accepted when the stored "PrivacyPolicy" is 1.
+    static bool PolicyAccepted();
+    // Stores 1 under "PrivacyPolicy" and flushes the store.
+    static void AcceptPolicy();
 };
 
 }  // namespace jd

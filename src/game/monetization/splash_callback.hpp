@@ -1,4 +1,6 @@
 #pragma once
+#include <string_view>
+
 #include "platform/core/component.hpp"
 
 namespace jd {
@@ -6,6 +8,8 @@ namespace jd {
 // What the start-up screen does once the privacy policy has been accepted.
 class SplashCallback : public Component {
 public:
+    // Content refers to it by this name (SplashManager's Callback).
+    static constexpr std::string_view StaticTypeName() { return "SplashCallback"; }
     virtual void OnPolicyAccepted() = 0;
 };
 
