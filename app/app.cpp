@@ -91,20 +91,12 @@ struct RunSummary {
         std::cout << "  scenes loaded:";
         for (size_t i = 0; i < scenes.size(); ++i) std::cout << (i ? ", " : " ") << scenes[i];
         std::cout << "\n  runs started: " << count("_Start\\\"") << ", finish chest reached: " << count("\"type\":\"finish\"")
-                  << ", levels completed: " << count("_Complet\\\"") << ", sounds played: " << count("\"type\":\"sound\"")
+                  << ", levels completed: " << count("_Complet\\\"") << ", levels failed: " << count("_Fail\\\"")
+                  << ", sounds played: " << count("\"type\":\"sound\"")
                   << "\n  log: " << errors << " error-level lines (the game writes some diagnostics at that level), "
                   << warnings << " warnings\n";
     }
 };
-
-// The demo plays on its own: it starts each run and moves the size slider now and then.
-std::string DemoScript() {
-    std::string s;
-    for (double t = 6.5; t < 60; t += 0.5) s += "at " + std::to_string(t) + " tap\n";
-    const double sizes[] = {0.8, 0.2, 0.6, 0.35, 0.9, 0.1};
-    for (int i = 0; i < 6; ++i) s += "at " + std::to_string(10 + 4 * i) + " slider " + std::to_string(sizes[i]) + "\n";
-    return s;
-}
 
 void InstallScriptVerbs(Script& script) {
     auto parseFloat = [](const std::string& s, float& out) {
@@ -354,7 +346,6 @@ int RunGame(const Options& given, const char* argv0) {
 
         InstallScriptVerbs(script);
         for (auto& e : script.errors()) Log::Error(e);
-        if (demo && o.script.empty()) script.LoadText(DemoScript(), "demo");
         script.Install(engine);
 
         engine.activeSceneChanged.Subscribe([&summary](Scene*, Scene* next) {
@@ -364,7 +355,8 @@ int RunGame(const Options& given, const char* argv0) {
             summary.scenes.push_back(next->name + " (" + std::to_string(next->buildIndex) + ")" + at);
         });
         LoadContent(engine, assets);
-        if (o.autoplay) AddAutoplay(engine);
+        // The demo plays on its own: the bot starts each run and sizes the blob for the hazards ahead.
+        if (o.autoplay || (demo && o.script.empty())) AddAutoplay(engine);
         if (!engine.LoadSceneNow(o.scene)) exitCode = 1;
 
         if (!o.replay.empty()) {
