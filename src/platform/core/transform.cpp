@@ -11,16 +11,20 @@ void Transform::MarkDirty() {
     dirty_ = true;
     ++version_;
     if (watcher_) watcher_->TransformChanged(*this);
-    if (children_.empty()) return;  // the common case: no allocation
-    // Iterative: deep hierarchies must not blow the stack.
-    std::vector<Transform*> stack(children_.begin(), children_.end());
-    while (!stack.empty()) {
+    if (children_.empty()) return;  // the common case
+    // Iterative: deep hierarchies must not blow the stack. One stack serves every call (a vector per
+    // call was a heap allocation per moved parent, every frame); each call works only above the depth
+    // it found, so a watcher that moves another transform meanwhile is safe.
+    thread_local std::vector<Transform*> stack;
+    const size_t base = stack.size();
+    stack.insert(stack.end(), children_.begin(), children_.end());
+    while (stack.size() > base) {
         Transform* t = stack.back();
         stack.pop_back();
         t->dirty_ = true;
         ++t->version_;
         if (t->watcher_) t->watcher_->TransformChanged(*t);
-        for (Transform* c : t->children_) stack.push_back(c);
+        stack.insert(stack.end(), t->children_.begin(), t->children_.end());
     }
 }
 
