@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_engine.hpp"
 #include "game/game/game_manager.hpp"
 #include "game/game/level_manager.hpp"
 #include "game/level_objects/size_bot.hpp"
@@ -93,37 +94,13 @@ double At(std::vector<double> v, double q) {
 }
 
 // The engine as the app builds it, on a forced normal row, in a fresh data folder.
-struct Game {
-    fs::path data;
-    std::unique_ptr<Engine> engine;
-
-    explicit Game(int row) {
-        data = fs::temp_directory_path() / ("jd-bench-hazards-" + std::to_string(::getpid()));
-        fs::remove_all(data);
-        fs::create_directories(data);
-        Random::InitState(1);
-        Reachability::Force(true);
-        PlayerPrefs::Open(data.string());
+struct Game : bench::GameEngine {
+    explicit Game(int row) : GameEngine("jd-bench-hazards-") {
         ProgressionHandler::count = 0;
         LevelManager::ForcedRaceID.reset();
         LevelManager::ForcedLevelID = row;
-        engine = std::make_unique<Engine>();
-        Application::targetFrameRate = -1;
-        PhysicsWorld::Install(*engine);
-        TweenManager::Install(*engine);
-        EventSystem::Install(*engine);
-        const std::string assets = std::string(JD_SOURCE_DIR) + "/assets";
-        Content::SetRoot(assets);
-        LoadMaterials(assets + "/materials.json");
-        synth::LoadSoundBank(assets + "/sounds");
-        ContentScenes::Install(*engine, {"startup", "game"});
     }
-    ~Game() {
-        engine.reset();
-        LevelManager::ForcedLevelID.reset();
-        PlayerPrefs::Close();
-        fs::remove_all(data);
-    }
+    ~Game() { LevelManager::ForcedLevelID.reset(); }
 
     GameManager* Manager() const { return GameManager::Instance.get(); }
     bool Running() const {

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_engine.hpp"
 #include "game/game/game_manager.hpp"
 #include "platform/audio/sound_synth.hpp"
 #include "platform/content/scene_loader.hpp"
@@ -67,33 +68,8 @@ struct LogCounter {
 
 // ---- the real level ---------------------------------------------------------------------------------
 
-struct Game {
-    fs::path data;
-    std::unique_ptr<Engine> engine;
-
-    Game() {
-        data = fs::temp_directory_path() / ("jd-bench-level-" + std::to_string(::getpid()));
-        fs::remove_all(data);
-        fs::create_directories(data);
-        Random::InitState(1);
-        Reachability::Force(true);
-        PlayerPrefs::Open(data.string());
-        engine = std::make_unique<Engine>();
-        Application::targetFrameRate = -1;
-        PhysicsWorld::Install(*engine);
-        TweenManager::Install(*engine);
-        EventSystem::Install(*engine);
-        const std::string assets = std::string(JD_SOURCE_DIR) + "/assets";
-        Content::SetRoot(assets);
-        LoadMaterials(assets + "/materials.json");
-        synth::LoadSoundBank(assets + "/sounds");
-        ContentScenes::Install(*engine, {"startup", "game"});
-    }
-    ~Game() {
-        engine.reset();
-        PlayerPrefs::Close();
-        fs::remove_all(data);
-    }
+struct Game : bench::GameEngine {
+    Game() : GameEngine("jd-bench-level-") {}
 
     GameManager* Manager() const { return GameManager::Instance.get(); }
     bool Running() const {
