@@ -269,14 +269,17 @@ BENCHMARK(BM_SyntheticLevel)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMicrosecond);
 
-// The first frame of a freshly built synthetic level, with its one physics step: every collider enters
-// the broad phase at once, in track order. N = 4333 holds 13,000 colliders.
+// The first two physics steps of a freshly built synthetic level: in the first every collider enters the
+// broad phase at once, in track order; in the second Bullet moves the ones that did not move into its
+// tree of resting objects. N = 4333 holds 13,000 colliders.
 void BM_SyntheticFirstStep(benchmark::State& state) {
     LogCounter logs;
     const int n = int(state.range(0));
+    const int step = int(state.range(1));
     for (auto _ : state) {
         state.PauseTiming();
         Synthetic s = MakeSynthetic(n, false);
+        if (step == 2) s.engine->Frame(0.02);
         state.ResumeTiming();
         s.engine->Frame(0.02);  // one fixed step
         state.PauseTiming();
@@ -284,9 +287,11 @@ void BM_SyntheticFirstStep(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["errors"] = logs.errors;
-    state.SetComplexityN(n);
 }
-BENCHMARK(BM_SyntheticFirstStep)->Arg(30)->Arg(300)->Arg(3000)->Arg(4333)->Iterations(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SyntheticFirstStep)
+    ->ArgNames({"n", "step"})
+    ->ArgsProduct({{30, 300, 3000, 4333}, {1, 2}})
+    ->Iterations(8)->Unit(benchmark::kMillisecond);
 
 // Unloading a settled synthetic level: every object's OnDisable and OnDestroy, colliders and bodies out
 // of the physics world, the objects freed.

@@ -121,12 +121,23 @@ private:
     const WorldImpl& w_;
 };
 
+// Every box in the broad phase is padded by the contact margin (`updateSingleAabb` does that on each
+// move); a proxy born unpadded gets re-inserted and queried again by its first update.
+class Broadphase : public btDbvtBroadphase {
+public:
+    btBroadphaseProxy* createProxy(const btVector3& lo, const btVector3& hi, int shapeType, void* user, int group,
+                                   int mask, btDispatcher* dispatcher) override {
+        const btVector3 pad(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+        return btDbvtBroadphase::createProxy(lo - pad, hi + pad, shapeType, user, group, mask, dispatcher);
+    }
+};
+
 // ---- world ----
 
 WorldImpl::WorldImpl(Engine& e) : engine(e) {
     config = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<Dispatcher>(config.get(), *this);
-    broadphase = std::make_unique<btDbvtBroadphase>();
+    broadphase = std::make_unique<Broadphase>();
     filter = std::make_unique<BroadphaseFilter>(*this);
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
@@ -159,19 +170,59 @@ WorldImpl::~WorldImpl() {
 }
 
 void WorldImpl::AddToWorld(Entry* e) {
-    if (e->inWorld) return;
+    if (e->inWorld || e->arriving) return;
+    if (!syncingNow) {
+        Insert(e);
+        return;
+    }
+    e->arriving = true;
+    arrivals.push_back(e);
+}
+
+void WorldImpl::Insert(Entry* e) {
     const int group = btBroadphaseProxy::DefaultFilter, mask = btBroadphaseProxy::AllFilter;
-    if (e->kind == EntryKind::Body)
-        world->addRigidBody(static_cast<btRigidBody*>(e->object.get()), group, mask);
-    else
+    if (e->kind == EntryKind::Body) {
+        auto* body = static_cast<btRigidBody*>(e->object.get());
+        world->addRigidBody(body, group, mask);
+        if (e->body->kinematic) body->forceActivationState(DISABLE_DEACTIVATION);
+        e->inWorld = true;
+        world->updateSingleAabb(body);  // a moving body's box also covers where it is heading
+    } else {
         world->addCollisionObject(e->object.get(), group, mask);
-    e->inWorld = true;
+        e->inWorld = true;
+    }
+}
+
+void WorldImpl::InsertArrivals() {
+    // A handful arrive in their own order; a batch in a fixed scrambled one, so runs stay repeatable.
+    constexpr size_t kScrambleFrom = 64;
+    if (arrivals.size() >= kScrambleFrom) {
+        uint64_t state = 0x9e3779b97f4a7c15ull;
+        for (size_t i = arrivals.size() - 1; i > 0; --i) {
+            state = state * 6364136223846793005ull + 1442695040888963407ull;
+            std::swap(arrivals[i], arrivals[size_t(state >> 33) % (i + 1)]);
+        }
+    }
+    for (Entry* e : arrivals) {
+        e->arriving = false;
+        Insert(e);
+    }
+    arrivals.clear();
 }
 
 void WorldImpl::RemoveFromWorld(Entry* e) {
-    if (!e || !e->inWorld) return;
+    if (!e) return;
+    if (e->arriving) {
+        std::erase(arrivals, e);
+        e->arriving = false;
+    }
+    if (!e->inWorld) return;
     world->removeCollisionObject(e->object.get());
     e->inWorld = false;
+}
+
+void WorldImpl::UpdateAabb(Entry* e) {
+    if (e->inWorld) world->updateSingleAabb(e->object.get());
 }
 
 // ---- rules ----
@@ -393,7 +444,6 @@ void WorldImpl::Place(ColliderRec* rec, BodyRec* owner, bool trigger) {
     e->object->forceActivationState(ISLAND_SLEEPING);
     SetEntryPose(e, rec);
     AddToWorld(e);
-    world->updateSingleAabb(e->object.get());
 }
 
 void WorldImpl::SetEntryPose(Entry* e, const ColliderRec* rec) {
@@ -402,7 +452,7 @@ void WorldImpl::SetEntryPose(Entry* e, const ColliderRec* rec) {
     e->object->setWorldTransform(xf);
     e->object->setInterpolationWorldTransform(xf);
     e->movedStep = inStep ? stepIndex : stepIndex + 1;  // a query between steps syncs for the next one
-    if (e->inWorld) world->updateSingleAabb(e->object.get());
+    UpdateAabb(e);
 }
 
 std::unique_ptr<btCollisionShape> WorldImpl::MakeShape(ColliderRec* rec, const Vector3& lossyScale) {
@@ -482,7 +532,6 @@ void WorldImpl::SyncCollider(ColliderRec* rec) {
         e->object->setCollisionShape(e->shape.get());
         SetEntryPose(e, rec);
         AddToWorld(e);
-        world->updateSingleAabb(e->object.get());
         return;
     }
     SetEntryPose(e, rec);
@@ -627,8 +676,6 @@ void WorldImpl::RebuildBody(BodyRec* b) {
     b->version = bt->version();
     b->shapeDirty = false;
     AddToWorld(e);
-    if (b->kinematic) body->forceActivationState(DISABLE_DEACTIVATION);
-    world->updateSingleAabb(body);
 }
 
 void WorldImpl::SyncBody(BodyRec* b) {
@@ -646,7 +693,7 @@ void WorldImpl::SyncBody(BodyRec* b) {
             body->setInterpolationWorldTransform(xf);
             body->activate(true);
         }
-        world->updateSingleAabb(body);
+        UpdateAabb(b->entry.get());
         b->version = t->version();
     }
     if (rb->hasMovePosition_ || rb->hasMoveRotation_) {
@@ -658,7 +705,7 @@ void WorldImpl::SyncBody(BodyRec* b) {
             body->setInterpolationWorldTransform(xf);
             body->activate(true);
         }
-        world->updateSingleAabb(body);
+        UpdateAabb(b->entry.get());
         b->movedByCall = true;
         rb->hasMovePosition_ = rb->hasMoveRotation_ = false;
     }
@@ -697,11 +744,14 @@ void WorldImpl::SyncBody(BodyRec* b) {
 void WorldImpl::Sync() {
     // Colliders first: they decide which body's shape needs rebuilding. Syncing one changes no
     // transform and removes no collider, so the taken list stays valid.
+    syncingNow = true;
     syncing.swap(dirtyColliders);
     for (ColliderRec* rec : syncing) rec->queued = ColliderRec::kNotQueued;
     for (ColliderRec* rec : syncing) SyncCollider(rec);
     syncing.clear();
     for (size_t i = 0; i < bodies.size(); ++i) SyncBody(bodies[i].get());
+    syncingNow = false;
+    InsertArrivals();
 }
 
 void WorldImpl::PrepareQuery() {

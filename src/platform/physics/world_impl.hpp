@@ -36,6 +36,7 @@ struct Entry {
     bool trigger = false;
     bool shapeless = false;
     bool inWorld = false;
+    bool arriving = false;  // waiting in WorldImpl::arrivals for the end of this sync
     uint64_t movedStep = 0;  // static: the step in which game code last moved it
 };
 
@@ -138,6 +139,11 @@ struct WorldImpl final : TransformWatcher {
     // only ones a step looks at. The rest, however many, cost nothing.
     std::vector<ColliderRec*> dirtyColliders;
     std::vector<ColliderRec*> syncing;
+    // Entries placed during a sync enter the broad phase together at its end: a level's worth of them
+    // goes in scrambled, because the broad phase's tree grows one deep branch from content laid out in
+    // track order, and every later insert and query walks it.
+    std::vector<Entry*> arrivals;
+    bool syncingNow = false;
     // Transforms told to report to us, so that none points here once we are gone.
     std::vector<Ref<Transform>> watched;
 
@@ -185,7 +191,10 @@ struct WorldImpl final : TransformWatcher {
     void SetEntryPose(Entry* e, const ColliderRec* rec);
     std::unique_ptr<btCollisionShape> MakeShape(ColliderRec* rec, const Vector3& lossyScale);
     void AddToWorld(Entry* e);
+    void Insert(Entry* e);
+    void InsertArrivals();
     void RemoveFromWorld(Entry* e);
+    void UpdateAabb(Entry* e);
     BodyRec* OwnerOf(const Collider* c) const;
     void Deliver(Collider* self, const Ref<Collider>& other, int type, bool trigger, const Pair* pair, bool selfIsA);
     struct Event {
