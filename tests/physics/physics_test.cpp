@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/physics/collider.hpp"
@@ -770,3 +772,115 @@ TEST_F(Physic, ABodyScaledToNothingStaysFiniteAndLeavesTheWorldCleanly) {
         Steps(1);
     }
 }
+
+// ---- trigger overlap by shape ----
+
+namespace {
+
+enum class Shape { Box, Sphere, Capsule, Compound };
+enum class Place { Touching, Apart, RotatedTouching, RotatedApart, Inside };
+
+const char* Name(Shape s) {
+    static const char* const n[] = {"Box", "Sphere", "Capsule", "Compound"};
+    return n[int(s)];
+}
+const char* Name(Place p) {
+    static const char* const n[] = {"Touching", "Apart", "RotatedTouching", "RotatedApart", "Inside"};
+    return n[int(p)];
+}
+
+// Unit shapes reaching 0.5 along x: a box of 1, a sphere of radius 0.5, a standing capsule of radius 0.5
+// and height 2.
+void AddShape(GameObject* go, Shape s, bool trigger) {
+    Collider* c = nullptr;
+    if (s == Shape::Box) c = go->AddComponent<BoxCollider>();
+    if (s == Shape::Sphere) c = go->AddComponent<SphereCollider>();
+    if (s == Shape::Capsule) c = go->AddComponent<CapsuleCollider>();
+    c->SetTrigger(trigger);
+}
+
+// How far the shape reaches along x when turned the way the rotated cases turn it: a trigger 45 degrees
+// about z (a box then shows an edge, a capsule the end of its tilted axis), a body 45 degrees about y.
+float Reach(Shape s, bool rotated, bool isTrigger) {
+    const float half = std::sqrt(0.5f);
+    if (!rotated || s == Shape::Sphere) return 0.5f;
+    if (s == Shape::Capsule) return isTrigger ? 0.5f * half + 0.5f : 0.5f;
+    return half;  // a box, or the compound's box
+}
+
+}  // namespace
+
+class TriggerOverlap : public Physic, public ::testing::WithParamInterface<std::tuple<Shape, Shape, Place>> {};
+
+// A static trigger and a body beside it, 0.005 into it or 0.03 away (beyond the contact gap, but
+// inside the padded boxes, so only the exact test can tell), or inside a trigger four times larger. A
+// compound body has a box at its centre, where the trigger is, and a sphere three units behind it,
+// which touches nothing: only the box's collider may hear of the trigger.
+TEST_P(TriggerOverlap, TheGameSeesEnterStayAndExitOnTheTouchingColliderOnly) {
+    const auto [zoneShape, bodyShape, place] = GetParam();
+    const bool rotated = place == Place::RotatedTouching || place == Place::RotatedApart;
+    const bool touching = place == Place::Touching || place == Place::RotatedTouching || place == Place::Inside;
+
+    auto* zone = w.Make("zone");
+    AddShape(zone, zoneShape, true);
+    if (rotated) zone->transform()->SetEulerAngles({0, 0, 45});
+    if (place == Place::Inside) zone->transform()->SetLocalScale({4, 4, 4});
+
+    auto* body = w.Make("body");
+    auto* rb = body->AddComponent<Rigidbody>();
+    rb->useGravity = false;
+    GameObject* near = body;
+    GameObject* far = nullptr;
+    if (bodyShape == Shape::Compound) {
+        // The far child first, so that it is the compound's first child: a pair reported without its
+        // child would land on it.
+        far = w.Make("far", body->transform());
+        far->transform()->SetLocalPosition({0, 0, 3});
+        AddShape(far, Shape::Sphere, false);
+        Record(far);
+        near = w.Make("near", body->transform());
+        AddShape(near, Shape::Box, false);
+    } else {
+        AddShape(body, bodyShape, false);
+    }
+    Vector3 pos(0.f);
+    if (place != Place::Inside) {
+        const float d = touching ? -0.005f : 0.03f;
+        pos.x = Reach(zoneShape, rotated, true) + Reach(bodyShape, rotated, false) + d;
+        // The tilted capsule's nearest end is below its centre.
+        if (rotated && zoneShape == Shape::Capsule) pos.y = -0.5f * std::sqrt(0.5f);
+    }
+    body->transform()->SetPosition(pos);
+    if (rotated) body->transform()->SetEulerAngles({0, 45, 0});
+    Record(zone);
+    Record(near);
+
+    const std::string seen = near->name;
+    Steps(3);
+    if (!touching) {
+        EXPECT_TRUE(log.empty()) << log.front();
+        return;
+    }
+    EXPECT_EQ(Count("zone TriggerEnter " + seen), 1);
+    EXPECT_EQ(Count(seen + " TriggerEnter zone"), 1);
+    EXPECT_EQ(Count("zone TriggerStay " + seen), 2) << "the body is awake: every step after the first is a stay";
+    EXPECT_EQ(Count(seen + " TriggerStay zone"), 2);
+    EXPECT_LT(First("zone TriggerEnter " + seen), First("zone TriggerStay " + seen));
+
+    body->transform()->SetPosition({20, 0, 0});
+    Steps(2);
+    EXPECT_EQ(Count("zone TriggerExit " + seen), 1);
+    EXPECT_EQ(Count(seen + " TriggerExit zone"), 1);
+    EXPECT_EQ(log.size(), 8u) << "nothing but enter, two stays and exit on each side";
+    EXPECT_EQ(Count("far TriggerEnter zone"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(ShapePairs, TriggerOverlap,
+                         ::testing::Combine(::testing::Values(Shape::Box, Shape::Sphere, Shape::Capsule),
+                                            ::testing::Values(Shape::Box, Shape::Sphere, Shape::Capsule, Shape::Compound),
+                                            ::testing::Values(Place::Touching, Place::Apart, Place::RotatedTouching,
+                                                              Place::RotatedApart, Place::Inside)),
+                         [](const auto& info) {
+                             return std::string(Name(std::get<0>(info.param))) + "TriggerVs" +
+                                    Name(std::get<1>(info.param)) + "_" + Name(std::get<2>(info.param));
+                         });

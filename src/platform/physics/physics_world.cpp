@@ -5,6 +5,10 @@
 #include <cstring>
 #include <typeinfo>
 
+#include <BulletCollision/CollisionShapes/btConvexPointCloudShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+#include <LinearMath/btPoolAllocator.h>
+
 #include "platform/core/log.hpp"
 #include "platform/physics/world_impl.hpp"
 
@@ -100,9 +104,53 @@ private:
     const WorldImpl& w_;
 };
 
+// The touching parts of a pair with a trigger side. A trigger only needs to know whether it overlaps,
+// not Bullet's contact manifold (most of a step's narrow phase when bodies stream through triggers).
+// Kept on the broadphase pair as Bullet keeps a manifold, so it lives and dies with the pair, and a pair
+// at rest keeps its last answer.
+class TriggerPair final : public btCollisionAlgorithm {
+public:
+    TriggerPair(btDispatcher* d, std::vector<TriggerPair*>& list, const btCollisionObject* o0,
+                const btCollisionObject* o1, btScalar gap)
+        : o0(o0), o1(o1), gap(gap), list_(list), slot_(list.size()) {
+        m_dispatcher = d;
+        list.push_back(this);
+    }
+    ~TriggerPair() override {
+        if (slot_ + 1 != list_.size()) {
+            list_[slot_] = list_.back();
+            list_[slot_]->slot_ = slot_;
+        }
+        list_.pop_back();
+    }
+    void processCollision(const btCollisionObjectWrapper*, const btCollisionObjectWrapper*, const btDispatcherInfo&,
+                          btManifoldResult*) override {}
+    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                   btManifoldResult*) override {
+        return 1;
+    }
+    void getAllContactManifolds(btManifoldArray&) override {}
+
+    void Test();
+
+    const btCollisionObject* o0;
+    const btCollisionObject* o1;
+    btScalar gap;  // what Bullet would give the pair's manifold
+    std::vector<std::pair<int, int>> touching;  // child indices, -1 where the shape is not a compound
+    std::vector<std::pair<int, int>> was;       // the last test's, kept for its storage
+
+private:
+    std::vector<TriggerPair*>& list_;
+    size_t slot_;
+};
+
 class Dispatcher : public btCollisionDispatcher {
 public:
-    Dispatcher(btCollisionConfiguration* c, const WorldImpl& w) : btCollisionDispatcher(c), w_(w) {}
+    Dispatcher(btCollisionConfiguration* c, const WorldImpl& w)
+        : btCollisionDispatcher(c), w_(w),
+          pooled_(sizeof(TriggerPair) <= size_t(c->getCollisionAlgorithmPool()->getElementSize())) {
+        setNearCallback(Near);
+    }
     bool needsCollision(const btCollisionObject* o0, const btCollisionObject* o1) override {
         const Entry* a = WorldImpl::EntryOf(o0);
         const Entry* b = WorldImpl::EntryOf(o1);
@@ -117,8 +165,37 @@ public:
         return !a || !b || w_.Allowed(a, b);
     }
 
+    std::vector<TriggerPair*> triggerPairs;
+
 private:
+    static void Near(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+        const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        const Entry* e0 = WorldImpl::EntryOf(o0);
+        const Entry* e1 = WorldImpl::EntryOf(o1);
+        if (!e0 || !e1 || !(e0->trigger || e1->trigger)) {
+            defaultNearCallback(pair, dispatcher, info);
+            return;
+        }
+        // An entry is a trigger for its whole life, so this pair's algorithm is always ours.
+        auto& self = static_cast<Dispatcher&>(dispatcher);
+        if (!self.needsCollision(o0, o1)) return;
+        if (!pair.m_algorithm) {
+            // The manifold's gap, as btCollisionDispatcher::getNewManifold chooses it.
+            btScalar gap = gContactBreakingThreshold;
+            if (self.getDispatcherFlags() & CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD)
+                gap = std::min(o0->getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold),
+                               o1->getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold));
+            // The pool frees what it did not hand out with btAlignedFree.
+            void* mem = self.pooled_ ? self.allocateCollisionAlgorithm(int(sizeof(TriggerPair)))
+                                     : btAlignedAlloc(sizeof(TriggerPair), 16);
+            pair.m_algorithm = new (mem) TriggerPair(&self, self.triggerPairs, o0, o1, gap);
+        }
+        static_cast<TriggerPair*>(pair.m_algorithm)->Test();
+    }
+
     const WorldImpl& w_;
+    const bool pooled_;
 };
 
 // Every box in the broad phase is padded by the contact margin (`updateSingleAabb` does that on each
@@ -131,6 +208,141 @@ public:
         return btDbvtBroadphase::createProxy(lo - pad, hi + pad, shapeType, user, group, mask, dispatcher);
     }
 };
+
+// ---- trigger overlap: exact and cheap, no contact points ----
+
+namespace {
+
+// Separation of two boxes along their 15 axes: the largest is a lower bound of their distance, and
+// <= 0 means they overlap. Stops as soon as one exceeds `enough`.
+btScalar BoxBoxSeparation(const btBoxShape* A, const btTransform& xa, const btBoxShape* B, const btTransform& xb,
+                          btScalar enough) {
+    const btVector3 a = A->getHalfExtentsWithMargin(), b = B->getHalfExtentsWithMargin();
+    const btMatrix3x3& ra = xa.getBasis();
+    const btMatrix3x3 R = ra.transposeTimes(xb.getBasis());  // R[i][j] = Ai . Bj
+    const btVector3 t = ra.transpose() * (xb.getOrigin() - xa.getOrigin());
+    btScalar absR[3][3];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) absR[i][j] = std::fabs(R[i][j]) + btScalar(1e-6);
+    btScalar sep = -BT_LARGE_FLOAT;
+    for (int i = 0; i < 3; ++i) {
+        sep = std::max(sep, std::fabs(t[i]) - (a[i] + b[0] * absR[i][0] + b[1] * absR[i][1] + b[2] * absR[i][2]));
+        if (sep > enough) return sep;
+    }
+    for (int j = 0; j < 3; ++j) {
+        btScalar d = t[0] * R[0][j] + t[1] * R[1][j] + t[2] * R[2][j];
+        sep = std::max(sep, std::fabs(d) - (a[0] * absR[0][j] + a[1] * absR[1][j] + a[2] * absR[2][j] + b[j]));
+        if (sep > enough) return sep;
+    }
+    for (int i = 0; i < 3; ++i) {
+        const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+        for (int j = 0; j < 3; ++j) {
+            const btScalar len2 = 1 - R[i][j] * R[i][j];  // |Ai x Bj|^2
+            if (len2 < btScalar(1e-6)) continue;       // parallel: the face axes cover it
+            const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            btScalar r = a[i1] * absR[i2][j] + a[i2] * absR[i1][j] + b[j1] * absR[i][j2] + b[j2] * absR[i][j1];
+            btScalar d = t[i2] * R[i1][j] - t[i1] * R[i2][j];
+            sep = std::max(sep, (std::fabs(d) - r) / std::sqrt(len2));
+            if (sep > enough) return sep;
+        }
+    }
+    return sep;
+}
+
+// Distance between two convex shapes (negative or zero when they overlap), through GJK on their cores:
+// a sphere's centre, a capsule's segment, a box's sharp corners; their radii are added back after.
+btScalar ConvexDistance(const btConvexShape* a, const btTransform& xa, const btConvexShape* b, const btTransform& xb) {
+    btVector3 corners[2][8];
+    btConvexPointCloudShape boxes[2];
+    const btConvexShape* shapes[2] = {a, b};
+    btScalar radius[2];
+    for (int k = 0; k < 2; ++k) {
+        if (shapes[k]->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            btVector3 h = static_cast<const btBoxShape*>(shapes[k])->getHalfExtentsWithMargin();
+            for (int c = 0; c < 8; ++c)
+                corners[k][c] = btVector3(c & 1 ? h.x() : -h.x(), c & 2 ? h.y() : -h.y(), c & 4 ? h.z() : -h.z());
+            boxes[k].setPoints(corners[k], 8, false);
+            shapes[k] = &boxes[k];
+            radius[k] = 0;
+        } else {
+            radius[k] = shapes[k]->getMarginNonVirtual();  // all of a sphere's or capsule's radius
+        }
+    }
+    btGjkEpaSolver2::sResults r;
+    // Not separated: the cores overlap (or GJK gave up with them in contact).
+    if (!btGjkEpaSolver2::Distance(shapes[0], xa, shapes[1], xb, xb.getOrigin() - xa.getOrigin(), r)) return 0;
+    return r.distance - radius[0] - radius[1];
+}
+
+// Whether two shapes touch, as Bullet's own narrow phase would have it: within the manifold's gap, but
+// two boxes or two spheres only start touching once they overlap (Bullet makes their points only then and
+// keeps them while they stay within the gap).
+bool Touching(const btCollisionShape* a, const btTransform& xa, const btCollisionShape* b, const btTransform& xb,
+              btScalar gap, bool wasTouching) {
+    const btTransform* pa = &xa;
+    const btTransform* pb = &xb;
+    if (a->getShapeType() > b->getShapeType()) {
+        std::swap(a, b);
+        std::swap(pa, pb);
+    }
+    const int ta = a->getShapeType(), tb = b->getShapeType();
+    if (ta == tb && (ta == SPHERE_SHAPE_PROXYTYPE || ta == BOX_SHAPE_PROXYTYPE) && !wasTouching) gap = 0;
+    if (ta == SPHERE_SHAPE_PROXYTYPE && tb == SPHERE_SHAPE_PROXYTYPE) {
+        btScalar r = static_cast<const btSphereShape*>(a)->getRadius() + static_cast<const btSphereShape*>(b)->getRadius();
+        return (pb->getOrigin() - pa->getOrigin()).length() - r <= gap;
+    }
+    if (ta == BOX_SHAPE_PROXYTYPE && tb == SPHERE_SHAPE_PROXYTYPE) {
+        btVector3 h = static_cast<const btBoxShape*>(a)->getHalfExtentsWithMargin();
+        btVector3 p = pa->invXform(pb->getOrigin());
+        btVector3 q(btClamped(p.x(), -h.x(), h.x()), btClamped(p.y(), -h.y(), h.y()), btClamped(p.z(), -h.z(), h.z()));
+        return (p - q).length() - static_cast<const btSphereShape*>(b)->getRadius() <= gap;
+    }
+    if (ta == BOX_SHAPE_PROXYTYPE && tb == BOX_SHAPE_PROXYTYPE) {
+        btScalar sep = BoxBoxSeparation(static_cast<const btBoxShape*>(a), *pa, static_cast<const btBoxShape*>(b), *pb, gap);
+        if (sep > gap) return false;
+        if (sep <= 0) return true;
+        // Within the gap along some axis: near an edge the true distance can be larger.
+    }
+    if (!a->isConvex() || !b->isConvex()) return false;
+    return ConvexDistance(static_cast<const btConvexShape*>(a), *pa, static_cast<const btConvexShape*>(b), *pb) <= gap;
+}
+
+// Calls f(shape, world transform, child index) for the object's shape, or for each compound child
+// whose box reaches [lo, hi].
+template <class F>
+void ForEachPart(const btCollisionObject* o, const btVector3& lo, const btVector3& hi, F&& f) {
+    const btCollisionShape* s = o->getCollisionShape();
+    const btTransform& xf = o->getWorldTransform();
+    if (!s->isCompound()) {
+        f(s, xf, -1);
+        return;
+    }
+    const auto* compound = static_cast<const btCompoundShape*>(s);
+    for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+        const btTransform cx = xf * compound->getChildTransform(i);
+        btVector3 cl, ch;
+        compound->getChildShape(i)->getAabb(cx, cl, ch);
+        if (TestAabbAgainstAabb2(cl, ch, lo, hi)) f(compound->getChildShape(i), cx, i);
+    }
+}
+
+}  // namespace
+
+void TriggerPair::Test() {
+    was.swap(touching);
+    touching.clear();
+    const btVector3 pad(gap, gap, gap);
+    const btBroadphaseProxy* p0 = o0->getBroadphaseHandle();
+    const btBroadphaseProxy* p1 = o1->getBroadphaseHandle();
+    ForEachPart(o0, p1->m_aabbMin - pad, p1->m_aabbMax + pad,
+                [&](const btCollisionShape* s0, const btTransform& x0, int i0) {
+                    ForEachPart(o1, p0->m_aabbMin - pad, p0->m_aabbMax + pad,
+                                [&](const btCollisionShape* s1, const btTransform& x1, int i1) {
+                                    const bool before = std::find(was.begin(), was.end(), std::pair(i0, i1)) != was.end();
+                                    if (Touching(s0, x0, s1, x1, gap, before)) touching.emplace_back(i0, i1);
+                                });
+                });
+}
 
 // ---- world ----
 
@@ -798,6 +1010,39 @@ void WorldImpl::Contacts() {
     table.Clear(pairCount[cur ^ 1] + 8);
 
     auto velocityOf = [](const ColliderRec* r) { return r->owner ? r->owner->preVelocity : Vector3(0.f); };
+    // The pair of two touching colliders, made the first time this step; false when one has left.
+    const ColliderRec *last0 = nullptr, *last1 = nullptr;
+    uint32_t idx = PairTable::kNone;
+    bool zeroIsA = true;
+    auto touch = [&](const Entry* e0, int i0, const Entry* e1, int i1, bool trigger, bool resting) {
+        ColliderRec* c0 = ColliderAt(e0, i0);
+        ColliderRec* c1 = ColliderAt(e1, i1);
+        if (!c0 || !c1) return false;
+        if (c0 == last0 && c1 == last1) return true;
+        last0 = c0;
+        last1 = c1;
+        uint64_t key = PairKey(c0->serial, c1->serial);
+        zeroIsA = c0->serial < c1->serial;
+        idx = table.Find(key);
+        if (idx == PairTable::kNone) {
+            idx = uint32_t(count++);
+            if (now.size() < count) now.emplace_back();
+            Pair& pr = now[idx];
+            pr.key = key;
+            pr.a = Ref<Collider>(zeroIsA ? c0->collider : c1->collider);
+            pr.b = Ref<Collider>(zeroIsA ? c1->collider : c0->collider);
+            pr.trigger = trigger;
+            pr.resting = resting;
+            pr.velA = velocityOf(zeroIsA ? c0 : c1);
+            pr.velB = velocityOf(zeroIsA ? c1 : c0);
+            pr.contacts.clear();
+            table.Insert(key, idx);
+        } else {
+            now[idx].resting = now[idx].resting && resting;
+        }
+        return true;
+    };
+
     const int manifolds = dispatcher->getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
         btPersistentManifold* man = dispatcher->getManifoldByIndexInternal(m);
@@ -811,38 +1056,11 @@ void WorldImpl::Contacts() {
         // Touching is what the solver acts on: Bullet keeps points up to a small gap (a few hundredths)
         // and already slows a body approaching through it, so the impact happens there.
         const float gap = man->getContactBreakingThreshold();
-        const ColliderRec *last0 = nullptr, *last1 = nullptr;
-        uint32_t idx = PairTable::kNone;
-        bool zeroIsA = true;
+        last0 = last1 = nullptr;
         for (int p = 0; p < n; ++p) {
             const btManifoldPoint& pt = man->getContactPoint(p);
             if (pt.getDistance() > gap) continue;
-            ColliderRec* c0 = ColliderAt(e0, pt.m_index0);
-            ColliderRec* c1 = ColliderAt(e1, pt.m_index1);
-            if (!c0 || !c1) continue;
-            if (c0 != last0 || c1 != last1) {
-                last0 = c0;
-                last1 = c1;
-                uint64_t key = PairKey(c0->serial, c1->serial);
-                zeroIsA = c0->serial < c1->serial;
-                idx = table.Find(key);
-                if (idx == PairTable::kNone) {
-                    idx = uint32_t(count++);
-                    if (now.size() < count) now.emplace_back();
-                    Pair& pr = now[idx];
-                    pr.key = key;
-                    pr.a = Ref<Collider>(zeroIsA ? c0->collider : c1->collider);
-                    pr.b = Ref<Collider>(zeroIsA ? c1->collider : c0->collider);
-                    pr.trigger = trigger;
-                    pr.resting = resting;
-                    pr.velA = velocityOf(zeroIsA ? c0 : c1);
-                    pr.velB = velocityOf(zeroIsA ? c1 : c0);
-                    pr.contacts.clear();
-                    table.Insert(key, idx);
-                } else {
-                    now[idx].resting = now[idx].resting && resting;
-                }
-            }
+            if (!touch(e0, pt.m_index0, e1, pt.m_index1, trigger, resting)) continue;
             if (trigger) continue;
             // Bullet's normal points from body1 towards body0.
             Vector3 normal = Jd(pt.m_normalWorldOnB);
@@ -850,6 +1068,16 @@ void WorldImpl::Contacts() {
             Vector3 point = (Jd(pt.getPositionWorldOnA()) + Jd(pt.getPositionWorldOnB())) * 0.5f;
             now[idx].contacts.push_back({point, normal, pt.getDistance()});
         }
+    }
+    // Pairs with a trigger side: their overlap from the near callback, within the same gap.
+    for (const TriggerPair* tp : dispatcher->triggerPairs) {
+        if (tp->touching.empty()) continue;
+        const Entry* e0 = EntryOf(tp->o0);
+        const Entry* e1 = EntryOf(tp->o1);
+        if (!e0 || !e1 || !Allowed(e0, e1)) continue;
+        const bool resting = !Active(e0) && !Active(e1);
+        last0 = last1 = nullptr;
+        for (const auto& [i0, i1] : tp->touching) touch(e0, i0, e1, i1, true, resting);
     }
 
     // Compare with the previous step, then dispatch: callbacks may change anything, so the events are
