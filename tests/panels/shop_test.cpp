@@ -13,8 +13,8 @@ using namespace jd;
 
 namespace {
 constexpr const char* kShopBtn = "Canvas/ShopBtn";
-constexpr const char* kPanel = "Canvas/ShopPanel";
-constexpr const char* kClose = "Canvas/ShopPanel/Toggles/Close";
+constexpr const char* kShopPanel = "Canvas/ShopPanel";
+constexpr const char* kShopClose = "Canvas/ShopPanel/Toggles/Close";
 constexpr const char* kSkinsTab = "Canvas/ShopPanel/Sheet/SkinsTab";
 constexpr const char* kWorn = "Player/Blob/Body/UpperTorso/Head/_parent/WearHead/Accessories/";
 const char* kItems[] = {"None", "TopHat", "Crown", "Shades", "Headphones", "Halo", "PartyHat"};
@@ -55,9 +55,9 @@ void OpenShop(test::GameScene& g) {
     g.Seconds(0.4);  // popped in
 }
 void CloseShop(test::GameScene& g) {
-    ASSERT_TRUE(g.Click(kClose));
+    ASSERT_TRUE(g.Click(kShopClose));
     g.Seconds(0.3);
-    ASSERT_FALSE(g.Shown(kPanel));
+    ASSERT_FALSE(g.Shown(kShopPanel));
 }
 // Opens the skins, tries skin i on and watches its ad to the reward.
 void BuySkin(test::GameScene& g, int i) {
@@ -164,7 +164,7 @@ TEST(CharacterShopTest, OpensByItselfBeforeEveryFifthLevel) {
         g.Launch(level);
         GameManager::Instance->ShopManager->OpenShopAuto();
         g.Frames(1);
-        EXPECT_EQ(g.Shown(kPanel), opens);
+        EXPECT_EQ(g.Shown(kShopPanel), opens);
         EXPECT_EQ(g.Shown("Canvas/ShopPanel/Sheet/Items"), opens);
     }
 }
@@ -246,7 +246,7 @@ TEST(SkinShopTest, RewardArrivingAfterTheShopClosedIsStillGranted) {
     test::GameScene g;
     g.Launch(3);
     BuySkin(g, 2);
-    ASSERT_TRUE(g.Click(kClose));  // gone before the short delay ends
+    ASSERT_TRUE(g.Click(kShopClose));  // gone before the short delay ends
     g.Seconds(0.5);
     EXPECT_EQ(Pref(GameData::SkinKey(2)), 1);
     EXPECT_EQ(ShopSystem::SelectedItem(), 2);
@@ -261,7 +261,7 @@ TEST(ShopPanelTest, EscapeClosesTheShopWithoutOpeningTheSettings) {
     EXPECT_FALSE(g.Shown("Canvas/SettingsPanel"));
     g.Key(KeyCode::Escape);
     g.Seconds(0.3);
-    EXPECT_FALSE(g.Shown(kPanel));
+    EXPECT_FALSE(g.Shown(kShopPanel));
     EXPECT_FALSE(g.Shown("Canvas/SettingsPanel"));
     g.Key(KeyCode::Escape);  // with the shop gone the key opens the settings
     g.Seconds(0.5);

@@ -20,10 +20,6 @@ JD_REGISTER_COMPONENT(BodyPartCutter) {
     t.Field("Once", &BodyPartCutter::Once);
 }
 
-namespace {
-constexpr float kAboveThreshold = 0.01f;
-}
-
 void BodyPartCutter::OnTriggerEnter(Collider& other) { Touch(other.gameObject()); }
 void BodyPartCutter::OnCollisionEnter(const Collision& collision) { Touch(collision.gameObject); }
 

@@ -13,7 +13,6 @@ JD_REGISTER_COMPONENT(DoorMove) { t.Field("_col", &DoorMove::_col); }
 namespace {
 const Vector3 kOpenAngles{0.f, 100.f, 0.f};
 constexpr float kSwingSeconds = 1.f;
-constexpr float kAboveThreshold = 0.01f;
 }  // namespace
 
 void DoorMove::Start() { _col = gameObject()->GetComponent<BoxCollider>(); }

@@ -5,6 +5,9 @@
 
 namespace jd {
 
+// "Bigger than" for a slider that moves in small steps.
+inline constexpr float kAboveThreshold = 0.01f;
+
 struct SizeWindow {
     float lo = 0.f;  // the slider must be at least this
     float hi = 1.f;  // and at most this

@@ -17,7 +17,6 @@ JD_REGISTER_COMPONENT(SmallEnemyMovement) {
 namespace {
 constexpr float kBounce = 20.f;
 constexpr float kSplatSeconds = 0.6f;
-constexpr float kAboveThreshold = 0.01f;
 }  // namespace
 
 void SmallEnemyMovement::OnCollisionEnter(const Collision& collision) {

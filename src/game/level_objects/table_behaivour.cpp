@@ -13,7 +13,7 @@ JD_REGISTER_COMPONENT(TableBehaivour) {
 }
 
 namespace {
-constexpr float kGoneAfter = 2.f;
+constexpr float kTableGoneAfter = 2.f;
 }
 
 void TableBehaivour::CheckContent(std::vector<std::string>& problems) const {
@@ -24,7 +24,7 @@ void TableBehaivour::OnCollisionEnter(const Collision& collision) {
     if (!hazards::IsPlayer(collision.gameObject)) return;
     if (Collider* c = cloth.get()) c->SetEnabled(true);
     hazards::Play(SoundType::ItemCollision);
-    if (GameObject* set = diningParent.get()) Engine::Get().Destroy(set, kGoneAfter);
+    if (GameObject* set = diningParent.get()) Engine::Get().Destroy(set, kTableGoneAfter);
     if (!crashed_) hazards::Trace("TableBehaivour", "crashed");
     crashed_ = true;
 }

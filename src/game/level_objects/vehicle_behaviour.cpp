@@ -17,7 +17,7 @@ JD_REGISTER_COMPONENT(VehicleBehaviour) {
 
 namespace {
 constexpr float kKnock = 0.7f;
-constexpr float kGoneAfter = 8.f;
+constexpr float kVehicleGoneAfter = 8.f;
 }  // namespace
 
 void VehicleBehaviour::OnTriggerEnter(Collider& other) {
@@ -63,7 +63,7 @@ void VehicleBehaviour::Disable() {
     hazards::Buzz();
     if (!knocked_) hazards::Trace("VehicleBehaviour", "knocked away");
     knocked_ = true;
-    StartRoutine(Extentions::DelayAction(this, [this] { gameObject()->SetActive(false); }, kGoneAfter));
+    StartRoutine(Extentions::DelayAction(this, [this] { gameObject()->SetActive(false); }, kVehicleGoneAfter));
 }
 
 void VehicleBehaviour::CheckContent(std::vector<std::string>& problems) const {

@@ -18,7 +18,6 @@ constexpr float kAIGrown = 3.f;
 constexpr float kAIBreaks = 2.f;
 constexpr float kGrowSeconds = 1.f;
 constexpr float kPiecesLinger = 4.f;
-constexpr float kAboveThreshold = 0.01f;  // "bigger than" for a slider that moves in small steps
 }  // namespace
 
 void WallBehaviour::OnTriggerStay(Collider& other) {

@@ -578,19 +578,17 @@ public:                                                                         
     static constexpr std::string_view StaticTypeName() { return ::jd::content::detail::ShortName(#T); } \
     std::string_view TypeName() const override { return StaticTypeName(); }
 
-// At namespace scope in the type's source file, followed by the registration body.
-#define JD_REGISTER_COMPONENT(T)                                                                             \
-    static void JD_CONTENT_CAT(jd_component_body_, __LINE__)(::jd::content::TypeBuilder<T> & t);            \
-    [[maybe_unused]] static const int JD_CONTENT_CAT(jd_component_reg_, __LINE__) =                         \
-        ::jd::content::Registry::DeclareComponent<T>(#T, &JD_CONTENT_CAT(jd_component_body_, __LINE__));   \
-    static void JD_CONTENT_CAT(jd_component_body_, __LINE__)([[maybe_unused]] ::jd::content::TypeBuilder<T> & t)
+// At namespace scope in the type's source file, followed by the registration body. The names are numbered
+// by __COUNTER__, not __LINE__, so that sources built together as one unit never clash.
+#define JD_REGISTER_COMPONENT(T) JD_REGISTER_WITH_BODY_N(T, __COUNTER__, DeclareComponent)
+#define JD_REGISTER_STRUCT(T) JD_REGISTER_WITH_BODY_N(T, __COUNTER__, DeclareStruct)
+#define JD_REGISTER_WITH_BODY_N(T, N, declare)                                                         \
+    static void JD_CONTENT_CAT(jd_type_body_, N)(::jd::content::TypeBuilder<T> & t);                  \
+    [[maybe_unused]] static const int JD_CONTENT_CAT(jd_type_reg_, N) =                               \
+        ::jd::content::Registry::declare<T>(#T, &JD_CONTENT_CAT(jd_type_body_, N));                  \
+    static void JD_CONTENT_CAT(jd_type_body_, N)([[maybe_unused]] ::jd::content::TypeBuilder<T> & t)
 
-#define JD_REGISTER_STRUCT(T)                                                                                \
-    static void JD_CONTENT_CAT(jd_struct_body_, __LINE__)(::jd::content::TypeBuilder<T> & t);               \
-    [[maybe_unused]] static const int JD_CONTENT_CAT(jd_struct_reg_, __LINE__) =                            \
-        ::jd::content::Registry::DeclareStruct<T>(#T, &JD_CONTENT_CAT(jd_struct_body_, __LINE__));         \
-    static void JD_CONTENT_CAT(jd_struct_body_, __LINE__)([[maybe_unused]] ::jd::content::TypeBuilder<T> & t)
-
-#define JD_REGISTER_ENUM(T, ...)                                           \
-    [[maybe_unused]] static const int JD_CONTENT_CAT(jd_enum_reg_, __LINE__) = \
+#define JD_REGISTER_ENUM(T, ...) JD_REGISTER_ENUM_N(T, __COUNTER__, __VA_ARGS__)
+#define JD_REGISTER_ENUM_N(T, N, ...)                                  \
+    [[maybe_unused]] static const int JD_CONTENT_CAT(jd_enum_reg_, N) = \
         ::jd::content::Registry::DeclareEnum<T>(#T, __VA_ARGS__)

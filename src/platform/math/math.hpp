@@ -52,6 +52,7 @@ struct Bounds {
 };
 
 namespace math {
+constexpr float kPi = 3.14159265358979f;
 constexpr float Deg2Rad = 0.017453292519943295f;
 constexpr float Rad2Deg = 57.29577951308232f;
 

@@ -6,11 +6,11 @@
 #include "platform/core/game_object.hpp"
 #include "platform/core/time.hpp"
 #include "platform/core/trace.hpp"
+#include "platform/math/math.hpp"
 
 namespace jd {
 
 namespace {
-constexpr float kPi = 3.14159265358979f;
 constexpr float kGravity = 9.81f;
 }  // namespace
 
@@ -47,7 +47,7 @@ void ParticleSystem::Emit(int count) {
     for (int i = 0; i < count && int(particles_.size()) < maxParticles; ++i) {
         float cosT = 1.f - Next01() * (1.f - cosMax);
         float sinT = std::sqrt(std::max(0.f, 1.f - cosT * cosT));
-        float phi = 2.f * kPi * Next01();
+        float phi = 2.f * math::kPi * Next01();
         Vector3 dir = rot * Vector3(sinT * std::cos(phi), sinT * std::sin(phi), cosT);
         Vector3 offset(0.f);
         if (shapeRadius > 0.f) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/log.hpp"
+#include "platform/math/math.hpp"
 
 namespace jd {
 
@@ -48,8 +49,6 @@ bool MeshData::Validate(std::string* why) const {
 }
 
 namespace {
-constexpr float kPi = 3.14159265358979f;
-
 void Cube(MeshData& m) {
     const Vector3 X(1, 0, 0), Y(0, 1, 0), Z(0, 0, 1);
     // Each face: normal n and in-plane axes u, v with cross(u, v) = n.
@@ -75,7 +74,7 @@ void Rings(MeshData& m, int segments, const std::vector<std::pair<float, float>>
     for (int i = 0; i < rings; ++i) {
         auto [theta, shift] = ringThetaShift[size_t(i)];
         for (int j = 0; j <= segments; ++j) {
-            float phi = 2.f * kPi * float(j) / float(segments);
+            float phi = 2.f * math::kPi * float(j) / float(segments);
             Vector3 n(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi));
             m.vertices.push_back(0.5f * n + Vector3(0, shift, 0));
             m.normals.push_back(n);
@@ -85,7 +84,7 @@ void Rings(MeshData& m, int segments, const std::vector<std::pair<float, float>>
     const uint32_t row = uint32_t(segments + 1);
     for (int i = 0; i + 1 < rings; ++i) {
         bool topPole = ringThetaShift[size_t(i)].first <= 0.f;
-        bool bottomPole = ringThetaShift[size_t(i + 1)].first >= kPi;
+        bool bottomPole = ringThetaShift[size_t(i + 1)].first >= math::kPi;
         for (uint32_t j = 0; j < uint32_t(segments); ++j) {
             uint32_t a = base + uint32_t(i) * row + j, b = a + 1, d = a + row, c = d + 1;
             if (!topPole) m.indices.insert(m.indices.end(), {a, b, c});
@@ -97,7 +96,7 @@ void Rings(MeshData& m, int segments, const std::vector<std::pair<float, float>>
 void Cylinder(MeshData& m, int segments) {
     uint32_t base = uint32_t(m.vertices.size());
     for (int j = 0; j <= segments; ++j) {
-        float phi = 2.f * kPi * float(j) / float(segments);
+        float phi = 2.f * math::kPi * float(j) / float(segments);
         Vector3 n(std::cos(phi), 0, std::sin(phi));
         for (float y : {-1.f, 1.f}) {
             m.vertices.push_back(0.5f * n + Vector3(0, y, 0));
@@ -116,7 +115,7 @@ void Cylinder(MeshData& m, int segments) {
         m.normals.push_back(n);
         m.uv.push_back({0.5f, 0.5f});
         for (int j = 0; j <= segments; ++j) {
-            float phi = 2.f * kPi * float(j) / float(segments);
+            float phi = 2.f * math::kPi * float(j) / float(segments);
             m.vertices.push_back({0.5f * std::cos(phi), y, 0.5f * std::sin(phi)});
             m.normals.push_back(n);
             m.uv.push_back({0.5f + 0.5f * std::cos(phi), 0.5f + 0.5f * std::sin(phi)});
@@ -163,15 +162,15 @@ MeshData BuildPrimitive(PrimitiveMesh shape, int segments) {
         case PrimitiveMesh::Cube: Cube(m); break;
         case PrimitiveMesh::Sphere: {
             std::vector<std::pair<float, float>> rings;
-            for (int i = 0; i <= 2 * half; ++i) rings.push_back({kPi * float(i) / float(2 * half), 0.f});
+            for (int i = 0; i <= 2 * half; ++i) rings.push_back({math::kPi * float(i) / float(2 * half), 0.f});
             Rings(m, segments, rings);
             break;
         }
         case PrimitiveMesh::Capsule: {
             // Two hemispheres half a unit up and down; the band between the equators is the side.
             std::vector<std::pair<float, float>> rings;
-            for (int i = 0; i <= half; ++i) rings.push_back({0.5f * kPi * float(i) / float(half), 0.5f});
-            for (int i = 0; i <= half; ++i) rings.push_back({0.5f * kPi * (1.f + float(i) / float(half)), -0.5f});
+            for (int i = 0; i <= half; ++i) rings.push_back({0.5f * math::kPi * float(i) / float(half), 0.5f});
+            for (int i = 0; i <= half; ++i) rings.push_back({0.5f * math::kPi * (1.f + float(i) / float(half)), -0.5f});
             Rings(m, segments, rings);
             break;
         }

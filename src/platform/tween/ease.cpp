@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/math/math.hpp"
+
 namespace jd {
 
 namespace {
-constexpr float kPi = 3.14159265358979f;
 constexpr float kBack3 = kBackOvershoot + 1.f;
 
 constexpr std::string_view kNames[] = {"Linear",  "InSine",    "OutSine", "InOutSine", "InQuad",   "OutQuad",
@@ -16,9 +17,9 @@ constexpr std::string_view kNames[] = {"Linear",  "InSine",    "OutSine", "InOut
 float EaseValue(Ease e, float t) {
     switch (e) {
         case Ease::Linear: return t;
-        case Ease::InSine: return 1.f - std::cos(t * kPi * 0.5f);
-        case Ease::OutSine: return std::sin(t * kPi * 0.5f);
-        case Ease::InOutSine: return -(std::cos(kPi * t) - 1.f) * 0.5f;
+        case Ease::InSine: return 1.f - std::cos(t * math::kPi * 0.5f);
+        case Ease::OutSine: return std::sin(t * math::kPi * 0.5f);
+        case Ease::InOutSine: return -(std::cos(math::kPi * t) - 1.f) * 0.5f;
         case Ease::InQuad: return t * t;
         case Ease::OutQuad: return t * (2.f - t);
         case Ease::InOutQuad: {

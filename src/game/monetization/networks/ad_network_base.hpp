@@ -6,6 +6,10 @@
 
 namespace jd {
 
+// Banner widths in dp: the half banner and the full one.
+inline constexpr float kHalfBannerDp = 320.f;
+inline constexpr float kFullBannerDp = 360.f;
+
 // What AdsManager asks of an ad network. A network answers nothing but "not ready" until its client
 // reports that it has started (isInitialized).
 class AdNetworkBase : public Component {

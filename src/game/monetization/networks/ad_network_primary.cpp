@@ -13,10 +13,8 @@ JD_REGISTER_COMPONENT(AdNetworkPrimary) {}
 
 namespace {
 constexpr float kRetrySeconds = 2.f;
-constexpr float kHalfBannerDp = 320.f;
-constexpr float kFullBannerDp = 360.f;
 
-AdNetworkClient& Client() { return AdNetworkClient::Primary(); }
+AdNetworkClient& PrimaryClient() { return AdNetworkClient::Primary(); }
 
 // Runs `fn` on the adapter on the main thread, if the adapter still exists by then.
 void OnMain(Ref<AdNetworkPrimary> self, auto fn) { OnMainThread(self, std::move(fn)); }
@@ -32,15 +30,15 @@ void AdNetworkPrimary::Initialize() {
         AppopenID = ads->PrimaryAppOpen;
         if (ads->TestAds) {
             std::optional<std::string> id = AdsManager::GetAdvertisingID();
-            if (id && !id->empty()) Client().SetOption("test_device", *id);
+            if (id && !id->empty()) PrimaryClient().SetOption("test_device", *id);
         }
-        Client().SetOption("verbose_logging", AdConstants::UseLogs() ? "true" : "false");
-        Client().SetOption("age_restricted_user", ads->IsForFamily ? "true" : "false");
-        Client().SetOption("sdk_key", ads->PrimarySDKKey);
+        PrimaryClient().SetOption("verbose_logging", AdConstants::UseLogs() ? "true" : "false");
+        PrimaryClient().SetOption("age_restricted_user", ads->IsForFamily ? "true" : "false");
+        PrimaryClient().SetOption("sdk_key", ads->PrimarySDKKey);
     }
-    Client().SetOption("ad_units", "interstitial,rewarded,banner,appopen");
+    PrimaryClient().SetOption("ad_units", "interstitial,rewarded,banner,appopen");
     Ref<AdNetworkPrimary> self = this;
-    Client().Initialize([self] { OnMain(self, [](AdNetworkPrimary& a) { a.OnInitialized(); }); });
+    PrimaryClient().Initialize([self] { OnMain(self, [](AdNetworkPrimary& a) { a.OnInitialized(); }); });
 }
 
 void AdNetworkPrimary::OnInitialized() {
@@ -56,10 +54,10 @@ void AdNetworkPrimary::OnInitialized() {
 // ---- full-screen formats ----
 
 void AdNetworkPrimary::RequestInterstitial() {
-    if (!isInitialized || interstitialLoading_ || Client().IsReady(AdKind::Interstitial, InterstitialID)) return;
+    if (!isInitialized || interstitialLoading_ || PrimaryClient().IsReady(AdKind::Interstitial, InterstitialID)) return;
     interstitialLoading_ = true;
     Ref<AdNetworkPrimary> self = this;
-    Client().Load(AdKind::Interstitial, InterstitialID, [self](bool filled, const std::string&) {
+    PrimaryClient().Load(AdKind::Interstitial, InterstitialID, [self](bool filled, const std::string&) {
         OnMain(self, [filled](AdNetworkPrimary& a) {
             a.interstitialLoading_ = false;
             if (!filled) a.OnLoadFailed(true);
@@ -68,10 +66,10 @@ void AdNetworkPrimary::RequestInterstitial() {
 }
 
 void AdNetworkPrimary::RequestRewarded() {
-    if (!isInitialized || rewardedLoading_ || Client().IsReady(AdKind::Rewarded, RewardedID)) return;
+    if (!isInitialized || rewardedLoading_ || PrimaryClient().IsReady(AdKind::Rewarded, RewardedID)) return;
     rewardedLoading_ = true;
     Ref<AdNetworkPrimary> self = this;
-    Client().Load(AdKind::Rewarded, RewardedID, [self](bool filled, const std::string&) {
+    PrimaryClient().Load(AdKind::Rewarded, RewardedID, [self](bool filled, const std::string&) {
         OnMain(self, [filled](AdNetworkPrimary& a) {
             a.rewardedLoading_ = false;
             if (!filled) a.OnLoadFailed(false);
@@ -91,7 +89,7 @@ void AdNetworkPrimary::OnLoadFailed(bool interstitial) {
 }
 
 bool AdNetworkPrimary::HasInterstitial(bool doRequest) {
-    bool ready = isInitialized && Client().IsReady(AdKind::Interstitial, InterstitialID);
+    bool ready = isInitialized && PrimaryClient().IsReady(AdKind::Interstitial, InterstitialID);
     if (ready)
         reqInterstitialOnFail = true;
     else if (doRequest)
@@ -100,7 +98,7 @@ bool AdNetworkPrimary::HasInterstitial(bool doRequest) {
 }
 
 bool AdNetworkPrimary::HasRewarded(bool doRequest) {
-    bool ready = isInitialized && Client().IsReady(AdKind::Rewarded, RewardedID);
+    bool ready = isInitialized && PrimaryClient().IsReady(AdKind::Rewarded, RewardedID);
     if (ready)
         reqRewardedOnFail = true;
     else if (doRequest)
@@ -127,7 +125,7 @@ void AdNetworkPrimary::ShowInterstitial() {
     cb.paid = [self, unit](const AdRevenue& r) {
         OnMain(self, [r, unit](AdNetworkPrimary&) { AnalyticsManager::ReportRevenue_Primary(r, unit, AdFormat::Interstitial); });
     };
-    Client().Show(AdKind::Interstitial, unit, std::move(cb));
+    PrimaryClient().Show(AdKind::Interstitial, unit, std::move(cb));
 }
 
 void AdNetworkPrimary::ShowRewardedAd() {
@@ -143,16 +141,16 @@ void AdNetworkPrimary::ShowRewardedAd() {
     cb.paid = [self, unit](const AdRevenue& r) {
         OnMain(self, [r, unit](AdNetworkPrimary&) { AnalyticsManager::ReportRevenue_Primary(r, unit, AdFormat::Rewarded); });
     };
-    Client().Show(AdKind::Rewarded, unit, std::move(cb));
+    PrimaryClient().Show(AdKind::Rewarded, unit, std::move(cb));
 }
 
 // ---- app-open ----
 
 void AdNetworkPrimary::RequestAppOpenAd() {
-    if (!isInitialized || appOpenLoading_ || Client().IsReady(AdKind::AppOpen, AppopenID)) return;
+    if (!isInitialized || appOpenLoading_ || PrimaryClient().IsReady(AdKind::AppOpen, AppopenID)) return;
     appOpenLoading_ = true;
     Ref<AdNetworkPrimary> self = this;
-    Client().Load(AdKind::AppOpen, AppopenID, [self](bool filled, const std::string&) {
+    PrimaryClient().Load(AdKind::AppOpen, AppopenID, [self](bool filled, const std::string&) {
         OnMain(self, [filled](AdNetworkPrimary& a) {
             a.appOpenLoading_ = false;
             if (!filled || !a.appOpenFirstLoad_) return;
@@ -168,7 +166,7 @@ void AdNetworkPrimary::RequestAppOpenAd() {
 
 bool AdNetworkPrimary::ShowAppOpen() {
     if (!isInitialized || m_IsShowingAppOpenAd) return false;
-    if (!Client().IsReady(AdKind::AppOpen, AppopenID)) {
+    if (!PrimaryClient().IsReady(AdKind::AppOpen, AppopenID)) {
         RequestAppOpenAd();
         return false;
     }
@@ -193,7 +191,7 @@ bool AdNetworkPrimary::ShowAppOpen() {
     cb.paid = [self, unit](const AdRevenue& r) {
         OnMain(self, [r, unit](AdNetworkPrimary&) { AnalyticsManager::ReportRevenue_Primary(r, unit, AdFormat::AppOpen); });
     };
-    bool shown = Client().Show(AdKind::AppOpen, unit, std::move(cb));
+    bool shown = PrimaryClient().Show(AdKind::AppOpen, unit, std::move(cb));
     if (shown) m_IsShowingAppOpenAd = true;  // until hidden; a second call in between shows nothing
     return shown;
 }
@@ -225,7 +223,7 @@ void AdNetworkPrimary::InitializeBannerAds() {
     cb.paid = [self, unit](const AdRevenue& r) {
         OnMain(self, [r, unit](AdNetworkPrimary&) { AnalyticsManager::ReportRevenue_Primary(r, unit, AdFormat::Banner); });
     };
-    bannerView_ = Client().CreateView(AdKind::Banner, unit, kToView[pos >= 0 && pos <= 8 ? pos : 7],
+    bannerView_ = PrimaryClient().CreateView(AdKind::Banner, unit, kToView[pos >= 0 && pos <= 8 ? pos : 7],
                                       half ? kHalfBannerDp : kFullBannerDp, false, std::move(cb),
                                       {{"adaptive_banner", "true"}, {"auto_refresh", "true"}});
     bannerCreated = true;
@@ -238,11 +236,11 @@ bool AdNetworkPrimary::HasBanner() {
 }
 
 void AdNetworkPrimary::ShowBanner() {
-    if (bannerCreated) Client().ShowView(bannerView_);
+    if (bannerCreated) PrimaryClient().ShowView(bannerView_);
 }
 
 void AdNetworkPrimary::HideBanner() {
-    if (isInitialized && bannerCreated) Client().HideView(bannerView_);
+    if (isInitialized && bannerCreated) PrimaryClient().HideView(bannerView_);
 }
 
 void AdNetworkPrimary::DestroyBanner() {
@@ -250,7 +248,7 @@ void AdNetworkPrimary::DestroyBanner() {
     bannerLoaded = false;
     if (!bannerCreated) return;
     bannerCreated = false;
-    Client().DestroyView(bannerView_);
+    PrimaryClient().DestroyView(bannerView_);
     bannerView_ = 0;
 }
 

@@ -14,10 +14,8 @@ namespace jd {
 JD_REGISTER_COMPONENT(AdNetworkSecondary) {}
 
 namespace {
-constexpr float kHalfBannerDp = 320.f;
-constexpr float kFullBannerDp = 360.f;
 
-AdNetworkClient& Client() { return AdNetworkClient::Secondary(); }
+AdNetworkClient& SecondaryClient() { return AdNetworkClient::Secondary(); }
 
 void OnMain(Ref<AdNetworkSecondary> self, auto fn) { OnMainThread(self, std::move(fn)); }
 
@@ -41,12 +39,12 @@ void AdNetworkSecondary::Initialize() {
     if (!AdsManager::RemoteSettings().ShowAdmob) return;
     MonetizationLogger::Log("Initializing secondary ad network");
     AdsManager* ads = AdsManager::Instance.get();
-    Client().SetOption("ios_app_pause_on_background", "true");
-    Client().SetOption("tag_for_under_age_of_consent", ads && ads->IsForFamily ? "true" : "false");
+    SecondaryClient().SetOption("ios_app_pause_on_background", "true");
+    SecondaryClient().SetOption("tag_for_under_age_of_consent", ads && ads->IsForFamily ? "true" : "false");
     // The adapter forwards every event through the main-thread queue itself.
-    Client().SetOption("raise_ad_events_on_main_thread", "false");
+    SecondaryClient().SetOption("raise_ad_events_on_main_thread", "false");
     Ref<AdNetworkSecondary> self = this;
-    Client().Initialize([self] { OnMain(self, [](AdNetworkSecondary& a) { a.OnInitialized(); }); });
+    SecondaryClient().Initialize([self] { OnMain(self, [](AdNetworkSecondary& a) { a.OnInitialized(); }); });
 }
 
 void AdNetworkSecondary::OnInitialized() {
@@ -74,7 +72,7 @@ void AdNetworkSecondary::RequestInterstitial() {
     if (interAdUnitId.empty()) return;
     interstitialAd = false;  // the previous ad object goes
     Ref<AdNetworkSecondary> self = this;
-    Client().Load(AdKind::Interstitial, interAdUnitId, [self](bool filled, const std::string&) {
+    SecondaryClient().Load(AdKind::Interstitial, interAdUnitId, [self](bool filled, const std::string&) {
         OnMain(self, [filled](AdNetworkSecondary& a) { a.interstitialAd = filled; });
     }, ConsentExtras());
 }
@@ -83,19 +81,19 @@ void AdNetworkSecondary::RequestRewarded() {
     if (rewardAdUnitId.empty()) return;
     rewardedAd = false;
     Ref<AdNetworkSecondary> self = this;
-    Client().Load(AdKind::Rewarded, rewardAdUnitId, [self](bool filled, const std::string&) {
+    SecondaryClient().Load(AdKind::Rewarded, rewardAdUnitId, [self](bool filled, const std::string&) {
         OnMain(self, [filled](AdNetworkSecondary& a) { a.rewardedAd = filled; });
     }, ConsentExtras());
 }
 
 bool AdNetworkSecondary::HasInterstitial(bool doRequest) {
-    bool ready = isInitialized && interstitialAd && Client().IsReady(AdKind::Interstitial, interAdUnitId);
+    bool ready = isInitialized && interstitialAd && SecondaryClient().IsReady(AdKind::Interstitial, interAdUnitId);
     if (!ready && doRequest) RequestInterstitial();
     return ready;
 }
 
 bool AdNetworkSecondary::HasRewarded(bool doRequest) {
-    bool ready = isInitialized && rewardedAd && Client().IsReady(AdKind::Rewarded, rewardAdUnitId);
+    bool ready = isInitialized && rewardedAd && SecondaryClient().IsReady(AdKind::Rewarded, rewardAdUnitId);
     if (!ready && doRequest) RequestRewarded();
     return ready;
 }
@@ -123,7 +121,7 @@ AdNetworkClient::ShowCallbacks FullScreenCallbacks(Ref<AdNetworkSecondary> self,
 void AdNetworkSecondary::ShowInterstitial() {
     if (!interstitialAd) return;
     interstitialAd = false;
-    Client().Show(AdKind::Interstitial, interAdUnitId, FullScreenCallbacks(this, AdFormat::Interstitial, interAdUnitId));
+    SecondaryClient().Show(AdKind::Interstitial, interAdUnitId, FullScreenCallbacks(this, AdFormat::Interstitial, interAdUnitId));
 }
 
 void AdNetworkSecondary::ShowRewardedAd() {
@@ -135,7 +133,7 @@ void AdNetworkSecondary::ShowRewardedAd() {
             if (AdsManager* ads = AdsManager::Instance.get()) ads->InvokeReward();
         });
     };
-    Client().Show(AdKind::Rewarded, rewardAdUnitId, std::move(cb));
+    SecondaryClient().Show(AdKind::Rewarded, rewardAdUnitId, std::move(cb));
 }
 
 // ---- banner ----
@@ -144,7 +142,7 @@ void AdNetworkSecondary::ShowBanner() {
     BannerStatus = true;
     if (!isInitialized) return;
     if (bannerView)
-        Client().ShowView(bannerView);
+        SecondaryClient().ShowView(bannerView);
     else
         RequestBanner();
 }
@@ -154,31 +152,31 @@ void AdNetworkSecondary::RequestBanner() {
     AdsManager* ads = AdsManager::Instance.get();
     bool half = ads && ads->BannerSize == BannerWidth::Half;
     int pos = ads ? int(ads->BannerPos) : 1;
-    if (bannerView) Client().DestroyView(bannerView);
+    if (bannerView) SecondaryClient().DestroyView(bannerView);
     Ref<AdNetworkSecondary> self = this;
     std::string unit = bannerAdUnit;
     AdNetworkClient::ViewCallbacks cb;
     cb.loaded = [self] {
         OnMain(self, [](AdNetworkSecondary& a) {
             // The view shows itself when it loads; no longer wanted by then, it goes away again.
-            if (!a.BannerStatus && a.bannerView) Client().HideView(a.bannerView);
+            if (!a.BannerStatus && a.bannerView) SecondaryClient().HideView(a.bannerView);
         });
     };
     cb.failed = [self](const std::string&) { OnMain(self, [](AdNetworkSecondary& a) { a.DestroyBanner(); }); };
     cb.paid = [self, unit](const AdRevenue& r) {
         OnMain(self, [r, unit](AdNetworkSecondary&) { AnalyticsManager::ReportRevenue_Secondary(r, AdFormat::Banner, unit); });
     };
-    bannerView = Client().CreateView(AdKind::Banner, unit, pos, half ? kHalfBannerDp : kFullBannerDp, true, std::move(cb),
+    bannerView = SecondaryClient().CreateView(AdKind::Banner, unit, pos, half ? kHalfBannerDp : kFullBannerDp, true, std::move(cb),
                                      ConsentExtras());
 }
 
 void AdNetworkSecondary::HideBanner() {
-    if (bannerView) Client().HideView(bannerView);
+    if (bannerView) SecondaryClient().HideView(bannerView);
     BannerStatus = false;
 }
 
 void AdNetworkSecondary::DestroyBanner() {
-    if (bannerView) Client().DestroyView(bannerView);
+    if (bannerView) SecondaryClient().DestroyView(bannerView);
     bannerView = 0;
     BannerStatus = false;
 }
@@ -188,7 +186,7 @@ void AdNetworkSecondary::DestroyBanner() {
 void AdNetworkSecondary::ShowMREC() {
     if (!isInitialized) return;
     if (mrecView)
-        Client().ShowView(mrecView);
+        SecondaryClient().ShowView(mrecView);
     else
         RequestMREC();
 }
@@ -197,14 +195,14 @@ void AdNetworkSecondary::RequestMREC() {
     if (mrecAdUnit.empty()) return;
     AdsManager* ads = AdsManager::Instance.get();
     int pos = ads ? int(ads->MrecPos) : 4;
-    if (mrecView) Client().DestroyView(mrecView);
+    if (mrecView) SecondaryClient().DestroyView(mrecView);
     Ref<AdNetworkSecondary> self = this;
     std::string unit = mrecAdUnit;
     AdNetworkClient::ViewCallbacks cb;
     cb.loaded = [self] {
         OnMain(self, [](AdNetworkSecondary& a) {
             AdsManager* m = AdsManager::Instance.get();
-            if ((!m || !m->MrecStatus) && a.mrecView) Client().HideView(a.mrecView);
+            if ((!m || !m->MrecStatus) && a.mrecView) SecondaryClient().HideView(a.mrecView);
         });
     };
     cb.failed = [](const std::string&) {
@@ -215,15 +213,15 @@ void AdNetworkSecondary::RequestMREC() {
     cb.paid = [self, unit](const AdRevenue& r) {
         OnMain(self, [r, unit](AdNetworkSecondary&) { AnalyticsManager::ReportRevenue_Secondary(r, AdFormat::MREC, unit); });
     };
-    mrecView = Client().CreateView(AdKind::Mrec, unit, pos, 300.f, true, std::move(cb), ConsentExtras());
+    mrecView = SecondaryClient().CreateView(AdKind::Mrec, unit, pos, 300.f, true, std::move(cb), ConsentExtras());
 }
 
 void AdNetworkSecondary::HideMREC() {
-    if (mrecView) Client().HideView(mrecView);
+    if (mrecView) SecondaryClient().HideView(mrecView);
 }
 
 void AdNetworkSecondary::DestroyMREC() {
-    if (mrecView) Client().DestroyView(mrecView);
+    if (mrecView) SecondaryClient().DestroyView(mrecView);
     mrecView = 0;
 }
 

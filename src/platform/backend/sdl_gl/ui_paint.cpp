@@ -8,12 +8,12 @@
 #include <filesystem>
 
 #include "platform/core/log.hpp"
+#include "platform/math/math.hpp"
 
 namespace jd::gfx {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 
 ImU32 U32(const Color& c, float alphaScale = 1.f) {
     return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, math::Clamp01(c.a * alphaScale)));
@@ -48,9 +48,9 @@ void FillConcave(ImDrawList& dl, const ImVec2* pts, int n, ImU32 col) {
 void Star(ImDrawList& dl, const Box& b, const Color& col) {
     ImVec2 outer[5], inner[5];
     for (int i = 0; i < 5; ++i) {
-        float a = -kPi / 2 + float(i) * 2.f * kPi / 5.f;
+        float a = -math::kPi / 2 + float(i) * 2.f * math::kPi / 5.f;
         outer[i] = b.P(std::cos(a), std::sin(a) + 0.08f);
-        float ai = a + kPi / 5.f;
+        float ai = a + math::kPi / 5.f;
         inner[i] = b.P(0.45f * std::cos(ai), 0.45f * std::sin(ai) + 0.08f);
     }
     ImU32 c = U32(col);
@@ -91,7 +91,7 @@ void Gear(ImDrawList& dl, const Box& b, const Color& col) {
     ImU32 c = U32(col);
     dl.AddCircle(b.c, b.s * 0.6f, c, 40, b.s * 0.36f);
     for (int i = 0; i < 8; ++i) {
-        float a = float(i) * kPi / 4.f;
+        float a = float(i) * math::kPi / 4.f;
         ImVec2 d(std::cos(a), std::sin(a)), n(-d.y, d.x);
         float w = 0.17f, r0 = 0.65f, r1 = 1.f;
         ImVec2 q[4] = {b.c + (d * r0 + n * w) * b.s, b.c + (d * r1 + n * (w * 0.8f)) * b.s,
@@ -102,7 +102,7 @@ void Gear(ImDrawList& dl, const Box& b, const Color& col) {
 
 void Restart(ImDrawList& dl, const Box& b, const Color& col) {
     ImU32 c = U32(col);
-    float r = b.s * 0.62f, a0 = -kPi * 0.35f, a1 = a0 + kPi * 1.55f;
+    float r = b.s * 0.62f, a0 = -math::kPi * 0.35f, a1 = a0 + math::kPi * 1.55f;
     dl.PathArcTo(b.c, r, a0, a1, 32);
     dl.PathStroke(c, 0, b.s * 0.24f);
     // The head sits at the arc's start and points along it, backwards (counter-clockwise on screen).
@@ -114,7 +114,7 @@ void Restart(ImDrawList& dl, const Box& b, const Color& col) {
 }
 
 void Shop(ImDrawList& dl, const Box& b, const Color& col) {
-    dl.PathArcTo(b.P(0.f, -0.3f), b.s * 0.42f, kPi, 2.f * kPi, 20);
+    dl.PathArcTo(b.P(0.f, -0.3f), b.s * 0.42f, math::kPi, 2.f * math::kPi, 20);
     dl.PathStroke(U32(Shade(col, 0.85f)), 0, b.s * 0.14f);
     dl.AddRectFilled(b.P(-0.78f, -0.32f), b.P(0.78f, 0.95f), U32(col), b.s * 0.18f);
     dl.AddRectFilled(b.P(-0.78f, -0.32f), b.P(0.78f, -0.12f), U32(Shade(col, 0.85f)), b.s * 0.18f,
@@ -213,11 +213,11 @@ ImVec2 Edge(ImVec2 c, float hw, float hh, float a, bool round) {
 }
 
 void RadialFill(ImDrawList& dl, const UIPaintItem& it, ImVec2 lo, ImVec2 hi) {
-    float total = it.fillMethod == Image::FillMethod::Radial90    ? kPi * 0.5f
-                  : it.fillMethod == Image::FillMethod::Radial180 ? kPi
-                                                                  : 2.f * kPi;
+    float total = it.fillMethod == Image::FillMethod::Radial90    ? math::kPi * 0.5f
+                  : it.fillMethod == Image::FillMethod::Radial180 ? math::kPi
+                                                                  : 2.f * math::kPi;
     // Screen angles with y down: 0 right, pi/2 down. Origins: bottom, right, top, left.
-    static constexpr float kStart[4] = {kPi * 0.5f, 0.f, -kPi * 0.5f, kPi};
+    static constexpr float kStart[4] = {math::kPi * 0.5f, 0.f, -math::kPi * 0.5f, math::kPi};
     float a0 = kStart[std::clamp(it.fillOrigin, 0, 3)];
     float sweep = total * it.fillAmount * (it.clockwise ? 1.f : -1.f);
     ImVec2 c((lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f);
@@ -231,7 +231,7 @@ void RadialFill(ImDrawList& dl, const UIPaintItem& it, ImVec2 lo, ImVec2 hi) {
         dl.PathStroke(col, 0, hw * 0.2f);
         return;
     }
-    int steps = std::max(2, int(std::fabs(sweep) / (2.f * kPi) * 64.f));
+    int steps = std::max(2, int(std::fabs(sweep) / (2.f * math::kPi) * 64.f));
     ImDrawListFlags keep = dl.Flags;
     dl.Flags &= ~ImDrawListFlags_AntiAliasedFill;  // no seams between the fan's pieces
     ImVec2 prev = Edge(c, hw, hh, a0, round);
