@@ -46,6 +46,7 @@ struct Server {
         serve("/damaged", 200, value(R"({"NextInterstitialDelay":3)"));
         serve("/wrongtype", 200, value(R"({"NextInterstitialDelay":"ten","ShowAdmob":true})"));
         serve("/negative", 200, value(R"({"NextInterstitialDelay":-5})"));
+        serve("/overflow", 200, value(R"({"NextInterstitialDelay":1e999})"));
         serve("/huge", 200, value(R"({"ShowAdmob":true,"pad":")" + std::string(20000, 'x') + "\"}"));
         http.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1500));
@@ -113,6 +114,17 @@ TEST(RemoteSettingsTest, TheBuiltInRecordIsStoredAndReadBack) {
     EXPECT_EQ(AdsManager::RemoteSettings().ToJson(), kCached);
 }
 
+// A stored record the game cannot read (here a number beyond a double, once an uncaught exception at every
+// launch) is reported and replaced by the built-in one.
+TEST(RemoteSettingsTest, AnUnreadableStoredRecordGivesWayToTheBuiltInOne) {
+    RemoteWorld w;
+    PlayerPrefs::SetString("RemoteValues", R"({"NextInterstitialDelay":1e999})");
+    AdsManager::m_Remote.reset();
+    EXPECT_EQ(AdsManager::RemoteSettings().NextInterstitialDelay, 10);
+    EXPECT_EQ(PlayerPrefs::GetString("RemoteValues"), kDefaults);
+    EXPECT_TRUE(w.Logged("stored RemoteValues unreadable (number overflow")) << testing::PrintToString(w.logs);
+}
+
 // What the service answers decides what is in use: a good value replaces the record and the cache at
 // once; everything else (an error status, garbage, "{}", a damaged, mistyped, negative or huge value, a
 // slow answer, no server at all) leaves the cached record in use, and only bad values are reported.
@@ -132,6 +144,7 @@ TEST(RemoteSettingsTest, TheServiceAnswerDecidesAndBadAnswersKeepTheCachedRecord
         {server.Url("/damaged"), 20, false, "remote AdsSettings refused (parse error"},
         {server.Url("/wrongtype"), 20, false, "NextInterstitialDelay: expected a whole number"},
         {server.Url("/negative"), 20, false, "NextInterstitialDelay: expected a whole number"},
+        {server.Url("/overflow"), 20, false, "remote AdsSettings refused (number overflow"},
         {server.Url("/huge"), 20, false, "LastFetchStatus: Failure"},
         {server.Url("/slow"), 20, false, "LastFetchStatus: Failure"},
         {"http://127.0.0.1:" + std::to_string(ClosedPort()) + "/config", 20, false, "LastFetchStatus: Failure"},

@@ -19,6 +19,9 @@
 #define JD_FUZZ_ENTRY FuzzScript
 #include "../../fuzz/script_fuzz.cpp"
 #undef JD_FUZZ_ENTRY
+#define JD_FUZZ_ENTRY FuzzRemote
+#include "../../fuzz/remote_fuzz.cpp"
+#undef JD_FUZZ_ENTRY
 
 namespace fs = std::filesystem;
 
@@ -56,3 +59,4 @@ void Replay(const std::string& target, Entry entry) {
 TEST(FuzzReplay, JsonReader) { Replay("json", FuzzJson); }
 TEST(FuzzReplay, TemplatesBuiltAndRun) { Replay("template", FuzzTemplate); }
 TEST(FuzzReplay, Scripts) { Replay("script", FuzzScript); }
+TEST(FuzzReplay, RemoteSettings) { Replay("remote", FuzzRemote); }

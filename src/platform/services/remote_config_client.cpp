@@ -83,17 +83,11 @@ void Finish(const std::shared_ptr<Fetch>& f) {
     std::string problem = f->error;
     std::map<std::string, std::string> values;
     if (f->ok) {
-        nlohmann::json j = nlohmann::json::parse(f->text, nullptr, false);
-        if (j.is_discarded() || !j.is_object()) {
+        std::vector<std::string> skipped;
+        if (ParseRemoteAnswer(f->text, values, skipped))
+            for (auto& k : skipped) Log::Error("remote config: value of '" + k + "' is not a text; it is left out");
+        else
             problem = "the answer is not a JSON object";
-        } else {
-            for (auto& [k, v] : j.items()) {
-                if (v.is_string())
-                    values[k] = v.get<std::string>();
-                else
-                    Log::Error("remote config: value of '" + k + "' is not a text; it is left out");
-            }
-        }
     }
     if (problem.empty()) {
         g.fetched = std::move(values);
@@ -177,12 +171,25 @@ std::string R::GetString(const std::string& key) {
     return "";
 }
 
+bool ParseRemoteAnswer(const std::string& text, std::map<std::string, std::string>& values, std::vector<std::string>& skipped) {
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return false;
+    for (auto& [k, v] : j.items()) {
+        if (v.is_string())
+            values[k] = v.get<std::string>();
+        else
+            skipped.push_back(k);
+    }
+    return true;
+}
+
 bool ParseFlatJsonObject(const std::string& text, std::map<std::string, FlatJsonValue>& out, std::string& error) {
     nlohmann::json j;
     try {
         j = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        // "parse error at line 1, column 27: ..." without the library's own tag in front.
+    } catch (const nlohmann::json::exception& e) {
+        // "parse error at line 1, column 27: ..." or "number overflow parsing '1e999'" without the
+        // library's own tag in front; a number beyond a double is not a parse error to the library.
         std::string what = e.what();
         size_t tag = what.find("] ");
         error = tag == std::string::npos ? what : what.substr(tag + 2);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace jd {
 
@@ -42,6 +43,10 @@ public:
 };
 
 const char* FetchStatusName(RemoteConfigClient::FetchStatus s);
+
+// A fetch's answer: one JSON object whose text members are the values; the keys of other members go to
+// `skipped`. False for anything but an object.
+bool ParseRemoteAnswer(const std::string& text, std::map<std::string, std::string>& values, std::vector<std::string>& skipped);
 
 // A member of a flat JSON object, for records sent as remote values.
 struct FlatJsonValue {
