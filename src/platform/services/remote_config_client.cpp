@@ -84,10 +84,8 @@ void Finish(const std::shared_ptr<Fetch>& f) {
     std::map<std::string, std::string> values;
     if (f->ok) {
         std::vector<std::string> skipped;
-        if (ParseRemoteAnswer(f->text, values, skipped))
-            for (auto& k : skipped) Log::Error("remote config: value of '" + k + "' is not a text; it is left out");
-        else
-            problem = "the answer is not a JSON object";
+        if (!ParseRemoteAnswer(f->text, values, skipped)) problem = "the answer is not a JSON object";
+        for (auto& k : skipped) Log::Error("remote config: value of '" + k + "' is not a text; it is left out");
     }
     if (problem.empty()) {
         g.fetched = std::move(values);
