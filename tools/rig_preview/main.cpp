@@ -1,4 +1,4 @@
-// rig_preview: the jelly body (green, and the blue opponent's) on a patch of track, its animator stepped
+// rig_preview: the jelly body (green, and the red opponent's) on a patch of track, its animator stepped
 // through every state the rig knows, the state's name on screen.
 //
 //   rig_preview [--state NAME] [--period S] [--speed X] [--view front|back|side]

@@ -262,6 +262,10 @@ void CollectScene(SceneDrawList& out, float aspect) {
                         d.texOffset = m->mainTextureOffset;
                         d.texScale = m->mainTextureScale;
                         d.unlit = m->shader.find("Unlit") != std::string::npos;
+                        // A jelly body is one soft solid: its face, limbs and the track behind it never
+                        // show through, however thin it looks; the shader gives it the translucent look.
+                        d.jelly = m->shader == "Jelly";
+                        if (d.jelly && alpha > 0.003f) alpha = 1.f;
                     }
                     d.color.w = alpha;
                     if (alpha <= 0.003f) continue;
@@ -271,7 +275,7 @@ void CollectScene(SceneDrawList& out, float aspect) {
                         out.translucent.push_back(d);
                     } else {
                         out.opaque.push_back(d);
-                        if (!owner) grounds.push_back(wb);
+                        if (!owner && !d.jelly) grounds.push_back(wb);
                     }
                 } else if (auto* tr = dynamic_cast<TrailRenderer*>(r)) {
                     AddTrail(out, *tr);

@@ -45,6 +45,7 @@ struct MeshDraw {
     Vector2 texScale{1.f};
     float viewDepth = 0.f;  // distance along the view direction
     bool unlit = false;
+    bool jelly = false;  // drawn solid with the translucent look
 };
 
 // Vertices of the effect triangles (trails, particles, shadows). uv spans -1..1 across a sprite;

@@ -148,6 +148,8 @@ void main() {
             float r = 1.0 - max(dot(n, V), 0.0);
             float fr = r * r * sqrt(r);
             col += vec3(0.35) * fr + base * 0.12;
+            // Light carried through the jelly into its shaded side, strongest where it faces the eye.
+            col += base * 0.2 * (1.0 - max(ndl, 0.0)) * (1.0 - r);
             alpha = clamp(mix(alpha, 1.0, fr * 0.55) + spec, 0.0, 1.0);
         }
     }
@@ -351,7 +353,7 @@ Instance MakeInstance(const MeshDraw& d, bool translucent) {
     in.params[0] = d.gloss;
     in.params[1] = float(int(d.pattern));
     in.params[2] = d.unlit ? 1.f : 0.f;
-    in.params[3] = translucent ? 1.f : 0.f;
+    in.params[3] = translucent || d.jelly ? 1.f : 0.f;
     in.tex[0] = d.texOffset.x;
     in.tex[1] = d.texOffset.y;
     in.tex[2] = d.texScale.x;
