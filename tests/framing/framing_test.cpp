@@ -120,3 +120,29 @@ TEST(FramingTest, TheOpponentStaysInViewAndClearOfTheHudWhileItLeads) {
         EXPECT_GE(seen, 16) << "the opponent leads for at least four seconds after the flight";
     }
 }
+
+// Every race row: the opponent's jelly is never the player's colour, so the two read apart at a glance.
+TEST(FramingTest, TheOpponentNeverWearsThePlayersColour) {
+    for (int row = 1; row <= 3; ++row) {
+        SCOPED_TRACE(testing::Message() << "race row " << row);
+        LevelManager::ForcedRaceID = row;
+        test::GameScene g;
+        ProgressionHandler::count = 4;
+        ASSERT_TRUE(g.Load());
+        ASSERT_TRUE(g.gm()->isAiLevel);
+        auto* torso = ui::FindByPath("Player/Blob/Body/UpperTorso/_parent/Shape")->GetComponent<MeshRenderer>();
+        const Color mine = torso->sharedMaterial()->color;
+        std::vector<MeshRenderer*> rs;
+        ui::FindByPath("AIPlayer/Blob/Body")->GetComponentsInChildren(rs);
+        int jelly = 0;
+        for (MeshRenderer* r : rs) {
+            if (r->sharedMaterial()->shader != "Jelly") continue;
+            const Color c = r->sharedMaterial()->color;
+            EXPECT_GT(std::fabs(c.r - mine.r) + std::fabs(c.g - mine.g) + std::fabs(c.b - mine.b), 0.5f)
+                << r->gameObject()->name;
+            ++jelly;
+        }
+        EXPECT_GE(jelly, 10);
+        LevelManager::ForcedRaceID.reset();
+    }
+}
