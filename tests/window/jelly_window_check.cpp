@@ -1,7 +1,9 @@
 // jelly_window_check: a jelly body is one soft solid in a real window. Jelly balls of three sizes, seen
 // from behind and from the side, are drawn twice: once with a dark "face" inside each ball, at its far
 // side, and a gridded track with a black stripe behind it, once with neither. Every probe on a ball must
-// read the same in both shots: nothing behind a jelly surface shows through it.
+// read the same in both shots: nothing behind a jelly surface shows through it. A third shot gives the
+// middle ball's material a foot's world-to-local matrices (as the body's TransformProvider does), with the
+// foot on the ball's near side: the jelly there must look different.
 //
 //   jelly_window_check DIR      exit 0 when every probe matches, 1 when one does not, 77 without a display
 #include <cmath>
@@ -10,6 +12,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/backend/sdl_gl/png_writer.hpp"
 #include "platform/backend/sdl_gl/window.hpp"
@@ -45,7 +49,7 @@ MeshRenderer* Mesh(Engine& e, const char* name, PrimitiveMesh mesh, Vector3 at, 
     return r;
 }
 
-void BuildScene(Engine& e, bool hidden, bool side) {
+void BuildScene(Engine& e, bool hidden, bool side, bool feet) {
     RenderSettings::skybox = "";
     RenderSettings::fog = false;
     GameObject* sun = e.CreateGameObject("Sun");
@@ -54,7 +58,15 @@ void BuildScene(Engine& e, bool hidden, bool side) {
     Materials::GetOrCreate("Ink")->color = Color(0.02f, 0.02f, 0.05f);
     for (const Ball& b : kBalls) {
         const Vector3 at = Centre(b);
-        Mesh(e, "Jelly", PrimitiveMesh::Sphere, at, Vector3(b.radius * 2.f), "JellyGreen");
+        MeshRenderer* ball = Mesh(e, "Jelly", PrimitiveMesh::Sphere, at, Vector3(b.radius * 2.f), "JellyGreen");
+        if (feet && b.elevation == 0.f) {
+            auto m = Materials::Find("JellyGreen")->Clone();
+            const Matrix4 foot = glm::translate(Matrix4(1.f), at - Vector3(0, 0, b.radius)) *
+                                 glm::scale(Matrix4(1.f), Vector3(b.radius * 0.6f));
+            m->SetMatrix("_LeftFootWorldToLocal", glm::inverse(foot));
+            m->SetMatrix("_RightFootWorldToLocal", glm::inverse(foot));
+            ball->SetSharedMaterial(m);
+        }
         if (!hidden) continue;
         // The face on the far side of the head (or turned half away, seen from the side), and the track
         // with its lines behind the body.
@@ -75,14 +87,14 @@ void BuildScene(Engine& e, bool hidden, bool side) {
     camGo->transform()->LookAt({0.f, 0.f, 1.f});
 }
 
-bool Shoot(bool hidden, bool side, const std::string& file, int& w, int& h, std::vector<uint8_t>& rgb) {
+bool Shoot(bool hidden, bool side, bool feet, const std::string& file, int& w, int& h, std::vector<uint8_t>& rgb) {
     sdl_gl::WindowOptions o;
     o.screenshots.push_back({0.3, file});
     o.quitAfter = 0.5;
     o.dataDir = ".";
     {
         Engine engine;
-        BuildScene(engine, hidden, side);
+        BuildScene(engine, hidden, side, feet);
         if (sdl_gl::RunWindow(engine, o) != 0) return false;
     }
     std::ifstream in(file, std::ios::binary);
@@ -108,8 +120,8 @@ int main(int argc, char** argv) {
         int w = 0, h = 0, w2 = 0, h2 = 0;
         std::vector<uint8_t> with, without;
         const char* view = side ? "side" : "behind";
-        if (!Shoot(true, side, dir + "/jelly_" + view + "_hidden.png", w, h, with) ||
-            !Shoot(false, side, dir + "/jelly_" + view + "_bare.png", w2, h2, without) || w != w2 || h != h2) {
+        if (!Shoot(true, side, false, dir + "/jelly_" + view + "_hidden.png", w, h, with) ||
+            !Shoot(false, side, false, dir + "/jelly_" + view + "_bare.png", w2, h2, without) || w != w2 || h != h2) {
             std::fprintf(stderr, "jelly_window_check: no screenshot\n");
             return 1;
         }
@@ -141,5 +153,21 @@ int main(int argc, char** argv) {
         }
     }
     std::printf("%d probes on jelly, %d show what is behind\n", probes, bad);
+
+    // The foot's pooled colour shows at the middle ball's centre (straight ahead) and nowhere near its rim.
+    int w = 0, h = 0;
+    std::vector<uint8_t> plain, fed;
+    if (!Shoot(false, false, false, dir + "/jelly_plain.png", w, h, plain) ||
+        !Shoot(false, false, true, dir + "/jelly_feet.png", w, h, fed)) {
+        std::fprintf(stderr, "jelly_window_check: no screenshot\n");
+        return 1;
+    }
+    auto diff = [&](int x, int y) {
+        const size_t i = (size_t(y) * size_t(w) + size_t(x)) * 3;
+        return std::abs(plain[i] - fed[i]) + std::abs(plain[i + 1] - fed[i + 1]) + std::abs(plain[i + 2] - fed[i + 2]);
+    };
+    const int centre = diff(w / 2, h / 2), rim = diff(w / 2, h / 2 - int(float(h) * 0.09f));
+    std::printf("feet: %d at the foot, %d at the far rim\n", centre, rim);
+    if (centre < 30 || rim > 6) ++bad;
     return bad || probes < 20 ? 1 : 0;
 }
