@@ -146,3 +146,52 @@ TEST(FramingTest, TheOpponentNeverWearsThePlayersColour) {
         LevelManager::ForcedRaceID.reset();
     }
 }
+
+// A whole race at three sizes: whenever the opponent is drawn it is whole on screen, never a giant cut
+// by the edge near the camera; while the race is close it is big enough to read and clear of the HUD.
+TEST(FramingTest, TheOpponentIsReadableThroughAWholeRace) {
+    struct Case {
+        float v;
+        int close;  // quarter seconds the race is close at least (the big slow blob is left behind at once)
+    } const cases[] = {{0.f, 8}, {0.35f, 8}, {1.f, 0}};
+    for (const Case& c : cases) {
+        const float v = c.v;
+        SCOPED_TRACE(testing::Message() << "slider " << v);
+        test::GameScene g;
+        ProgressionHandler::count = 4;
+        ASSERT_TRUE(g.Load());
+        for (int i = 0; i < 60 * 10 && g.gm()->isAiLevel; ++i) g.Frames(1);
+        ASSERT_FALSE(g.gm()->isAiLevel);
+        ASSERT_TRUE(g.Slider(v));
+        ASSERT_TRUE(g.Start());
+        GameObject* ai = ui::FindByPath("AIPlayer");
+        GameObject* player = ui::FindByPath("Player");
+        ASSERT_NE(ai, nullptr);
+        int drawn = 0, close = 0;
+        for (int step = 0; step < 4 * 60 && g.Running(); ++step) {
+            g.Seconds(0.25);
+            if (!g.Running()) break;
+            std::vector<MeshRenderer*> rs;
+            ai->GetComponentsInChildren(rs);
+            bool visible = false;
+            for (MeshRenderer* r : rs) visible |= r->enabled();
+            if (!visible) continue;
+            ++drawn;
+            test::ScreenBox box = g.OnScreen(ai);
+            const float lead = ai->transform()->position().z - player->transform()->position().z;
+            SCOPED_TRACE(testing::Message() << "after " << step * 0.25 << " s, opponent " << box.xMin << ".." << box.xMax
+                                            << " x " << box.yMin << ".." << box.yMax);
+            EXPECT_TRUE(box.Inside());
+            if (lead < -0.5f || lead > 15.f) continue;
+            ++close;
+            // A trap shrinks the opponent to a fifth of its size: readable means its size for the distance.
+            EXPECT_GE(box.height() / ai->transform()->Find("Blob")->localScale().y, 0.04f) << "a speck";
+            const Rect px(box.xMin * float(Screen::width), box.yMin * float(Screen::height),
+                          box.width() * float(Screen::width), box.height() * float(Screen::height));
+            for (const char* item : test::kHudItems)
+                for (const Rect& r : test::Footprint(ui::FindByPath(item), false)) EXPECT_FALSE(test::Overlap(px, r)) << item;
+        }
+        EXPECT_GE(drawn, 12);
+        EXPECT_GE(close, c.close);
+    }
+}
