@@ -125,9 +125,9 @@ int main(int argc, char** argv) {
             double at = 0;
             std::string after;
             if (!jd::ParseShotTime(s.substr(0, colon), at, after) || at > kMaxSeconds)
-                throw CLI::ValidationError("--screenshot-at", "expected SECONDS:FILE.png or EVENT+SECONDS:FILE.png with "
-                                                              "SECONDS from 0 to " + CLI::detail::to_string(kMaxSeconds) +
-                                                                  ", got '" + s + "'");
+                throw CLI::ValidationError("--screenshot-at", "expected SECONDS:FILE.png with SECONDS from 0 to " +
+                                                                  CLI::detail::to_string(kMaxSeconds) +
+                                                                  " (or EVENT+SECONDS:FILE.png), got '" + s + "'");
             o.screenshots.push_back({at, s.substr(colon + 1), after});
         }
         if (!window.empty()) {
