@@ -195,3 +195,39 @@ TEST(FramingTest, TheOpponentIsReadableThroughAWholeRace) {
         EXPECT_GE(close, c.close);
     }
 }
+
+// The treasure camera while its offer is up, on every screen shape and at three sizes: the blob keeps a
+// tenth of the screen's height and stays out from under the offer's window; the chest shows beside it
+// (the smallest blob, a fifth of a unit tall, is framed alone rather than shrunk to a speck).
+TEST(FramingTest, TheTreasureCameraShowsTheBlobBesideTheChest) {
+    for (const Shape& shape : kShapes) {
+        for (float v : {0.f, 0.35f, 1.f}) {
+            SCOPED_TRACE(testing::Message() << shape.name << " slider " << v);
+            test::GameScene g(shape.w, shape.h);
+            LevelManager::ForcedLevelID = 3;
+            ASSERT_TRUE(g.Load());
+            ASSERT_TRUE(g.Slider(v));
+            g.Seconds(1.0);
+            ASSERT_TRUE(g.Start());
+            GameObject* chest = ui::FindByPath("LevelManager/level03/TreasureChest");
+            ASSERT_NE(chest, nullptr);
+            Transform* runner = ui::FindByPath("Player")->transform();
+            runner->SetPosition(Vector3(0.f, chest->transform()->position().y + 0.5f, chest->transform()->position().z - 6.f));
+            GameObject* panel = nullptr;
+            for (int i = 0; i < 60 * 4 && !(panel = GameObject::Find("Canvas/TreasurePanel/Window")); ++i) g.Frames(1);
+            ASSERT_NE(panel, nullptr) << "the offer opened";
+            g.Seconds(1.5);  // the brain's blend to the chest camera, the window's entrance
+            const float H = float(Screen::height);
+            const Rect window = RectTransform::On(panel)->GetWorldRect();
+            test::ScreenBox blob = g.OnScreen(ui::FindByPath("Player/Blob"));
+            test::ScreenBox box = g.OnScreen(chest->transform()->Find("Chest")->gameObject());
+            EXPECT_GE(blob.height(), 0.09f) << "the blob is " << blob.height() * H << " px tall";
+            EXPECT_TRUE(blob.Inside()) << blob.xMin << ".." << blob.xMax << " x " << blob.yMin << ".." << blob.yMax;
+            EXPECT_LE(blob.yMax, window.yMin() / H + 0.01f) << "the blob is under the offer";
+            if (v == 0.f) continue;
+            EXPECT_GE(box.xMax, 0.f);
+            EXPECT_LE(box.xMin, 1.f);
+            EXPECT_LE(box.yMin, window.yMin() / H) << "the chest shows below the offer";
+        }
+    }
+}
