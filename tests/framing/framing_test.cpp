@@ -61,7 +61,19 @@ TEST(FramingTest, TheFinishHoldShowsTheBlobAndTheChestTogether) {
         runner->SetPosition(Vector3(0.f, runner->position().y, chest->position().z - 20.f));
         for (int i = 0; i < 60 * 8 && !g.gm()->isLevelComplete; ++i) g.Frames(1);
         ASSERT_TRUE(g.gm()->isLevelComplete);
-        g.Seconds(1.0);  // the hold pins the camera; the blob has stopped and dances
+        // The gems burst out of the chest: through their flight they stay below the HUD's top bar.
+        const Rect bar = RectTransform::On(ui::FindByPath("Canvas/TopBar"))->GetWorldRect();
+        float highest = 0.f;
+        for (int i = 0; i < 60; ++i) {
+            g.Frames(1);
+            if (i < 20) continue;  // the camera tips up over the first third of a second
+            test::ScreenBox gems = g.OnScreen(chest->Find("Chest/Gems")->gameObject());
+            highest = std::max(highest, gems.yMax);
+        }
+        // (The smallest blob's camera sits at its heels: tipping it up far enough would lose the blob.)
+        if (v > 0.f) {
+            EXPECT_LE(highest * float(Screen::height), bar.yMin() + 0.02f * float(Screen::height)) << "gems reach " << highest;
+        }
 
         test::ScreenBox blob = g.OnScreen(ui::FindByPath("Player/Blob"));
         // The chest itself; its gems have burst into the air by now.
@@ -81,6 +93,8 @@ TEST(FramingTest, TheFinishHoldShowsTheBlobAndTheChestTogether) {
         EXPECT_GE(blob.height(), 0.015f);
         EXPECT_LE(box.height(), 0.4f);
         EXPECT_LE(box.width(), 0.9f);
+        // The chest sits below the HUD's top bar, not under the LEVEL badge.
+        EXPECT_LE(box.yMax * float(Screen::height), bar.yMin()) << "the chest reaches " << box.yMax;
     }
 }
 
@@ -228,6 +242,27 @@ TEST(FramingTest, TheTreasureCameraShowsTheBlobBesideTheChest) {
             EXPECT_GE(box.xMax, 0.f);
             EXPECT_LE(box.xMin, 1.f);
             EXPECT_LE(box.yMin, window.yMin() / H) << "the chest shows below the offer";
+        }
+    }
+}
+
+// Coming up to the finish on every screen shape, the chest and the gems on it show below the HUD's top
+// bar (the LEVEL badge, the progress row and the distance bar), from far away to close.
+TEST(FramingTest, TheFinishChestComesIntoSightBelowTheHud) {
+    for (const Shape& shape : kShapes) {
+        for (float ahead : {80.f, 40.f, 20.f}) {
+            SCOPED_TRACE(testing::Message() << shape.name << ", " << ahead << " units ahead");
+            test::GameScene g(shape.w, shape.h);
+            ASSERT_TRUE(g.Load());
+            ASSERT_TRUE(g.Start());
+            Transform* chest = g.gm()->finishLine.get();
+            ASSERT_NE(chest, nullptr);
+            Transform* runner = ui::FindByPath("Player")->transform();
+            runner->SetPosition(Vector3(0.f, runner->position().y, chest->position().z - ahead));
+            g.Seconds(0.5);
+            test::ScreenBox box = g.OnScreen(chest->Find("Chest")->gameObject());  // with its gems; the gate may rise behind
+            const Rect bar = RectTransform::On(ui::FindByPath("Canvas/TopBar"))->GetWorldRect();
+            EXPECT_LE(box.yMax * float(Screen::height), bar.yMin()) << "chest and gems reach " << box.yMax;
         }
     }
 }
