@@ -266,3 +266,26 @@ TEST(FramingTest, TheFinishChestComesIntoSightBelowTheHud) {
         }
     }
 }
+
+// With the shop open on every screen shape, the character trying things on shows whole between the shop's
+// top bar and its sheet, big enough to see the item.
+TEST(FramingTest, TheShopShowsTheCharacterBetweenItsBarAndItsSheet) {
+    for (const Shape& shape : kShapes) {
+        SCOPED_TRACE(shape.name);
+        test::GameScene g(shape.w, shape.h);
+        ASSERT_TRUE(g.Load());
+        g.gm()->uiManager->EnableShop();
+        g.Seconds(1.5);  // the brain's blend to the shop's camera
+        GameObject* bar = GameObject::Find("Canvas/ShopPanel/TopBar");
+        GameObject* sheet = GameObject::Find("Canvas/ShopPanel/Sheet");
+        ASSERT_TRUE(bar && sheet);
+        const float H = float(Screen::height);
+        const float top = RectTransform::On(bar)->GetWorldRect().yMin() / H;
+        const float bottom = RectTransform::On(sheet)->GetWorldRect().yMax() / H;
+        test::ScreenBox blob = g.OnScreen(ui::FindByPath("Player/Blob"));
+        EXPECT_TRUE(blob.Inside());
+        EXPECT_GE(blob.yMin, bottom) << "under the sheet";
+        EXPECT_LE(blob.yMax, top) << "under the bar";
+        EXPECT_GE(blob.height(), 0.15f);
+    }
+}

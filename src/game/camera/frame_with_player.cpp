@@ -62,6 +62,7 @@ float FitDistance(const View& v, const Vector3& pivot, const Bounds& b) {
 }  // namespace
 
 void FrameWithPlayer::Update() {
+    if (const VirtualCamera* own = gameObject()->GetComponent<VirtualCamera>(); own && !own->enabled()) return;
     GameManager* gm = GameManager::Instance.get();
     PlayerMovement* runner = gm ? gm->playerMovement.get() : nullptr;
     Bounds blob;
