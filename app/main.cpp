@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "options.hpp"
+#include "platform/core/shot_time.hpp"
 
 namespace {
 
@@ -91,7 +92,9 @@ int main(int argc, char** argv) {
     cli.add_option("--remote", o.remote, "Remote configuration source: FILE or an http(s) URL answering {\"AdsSettings\": \"...\"}");
     cli.add_option("--adblock-probe", o.adblockProbe, "Address the ad-blocker check fetches (the shipped settings name none)");
     std::vector<std::string> shots;
-    cli.add_option("--screenshot-at", shots, "SECONDS:FILE.png, repeatable: write what the window shows");
+    cli.add_option("--screenshot-at", shots,
+                   "SECONDS:FILE.png or EVENT+SECONDS:FILE.png (after the first trace event of that type), "
+                   "repeatable: write what the window shows");
     cli.add_option("--quit-after", o.quitAfter, "Quit once the game clock reaches this many seconds")
         ->check(Seconds(1e-6, kMaxSeconds));
     AddContentOptions(cli, o);
@@ -120,10 +123,12 @@ int main(int argc, char** argv) {
             if (colon == std::string::npos || colon == 0 || colon + 1 == s.size())
                 throw CLI::ValidationError("--screenshot-at", "expected SECONDS:FILE.png, got '" + s + "'");
             double at = 0;
-            if (!ReadNumber(s.substr(0, colon), at) || at < 0 || at > kMaxSeconds)
+            std::string after;
+            if (!jd::ParseShotTime(s.substr(0, colon), at, after) || at > kMaxSeconds)
                 throw CLI::ValidationError("--screenshot-at", "expected SECONDS:FILE.png with SECONDS from 0 to " +
-                                                                  CLI::detail::to_string(kMaxSeconds) + ", got '" + s + "'");
-            o.screenshots.push_back({at, s.substr(colon + 1)});
+                                                                  CLI::detail::to_string(kMaxSeconds) +
+                                                                  " (or EVENT+SECONDS:FILE.png), got '" + s + "'");
+            o.screenshots.push_back({at, s.substr(colon + 1), after});
         }
         if (!window.empty()) {
             int w = 0, h = 0;

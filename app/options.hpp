@@ -14,8 +14,9 @@ class SizeBot;
 namespace jd::app {
 
 struct Screenshot {
-    double at;
+    double at;  // game clock; after an event: seconds after it
     std::string file;
+    std::string after = {};  // a trace event type, or none
 };
 
 struct Options {

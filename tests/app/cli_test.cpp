@@ -62,6 +62,8 @@ TEST_F(Cli, BadInputEndsTheRunAtOnceWithACodeAndAReason) {
         {"--seed 18446744073709551616", 2, "got '18446744073709551616'"},
         {"--screenshot-at 1e999:x.png", 2, "--screenshot-at: expected SECONDS:FILE.png with SECONDS from 0 to 1e+07"},
         {"--screenshot-at nan:x.png", 2, "got 'nan:x.png'"},
+        {"--screenshot-at treasure+soon:x.png", 2, "got 'treasure+soon:x.png'"},
+        {"--screenshot-at tre-asure:x.png", 2, "(or EVENT+SECONDS:FILE.png)"},
         {"--max-template-depth 0", 2, "--max-template-depth: expected a whole number from 1 to 200"},
         {"--script /dev/zero", 2, "/dev/zero: cannot read the script: not a regular file"},
         {"--script fifo.txt", 2, "fifo.txt: cannot read the script: not a regular file"},

@@ -103,7 +103,7 @@ TEST(SettingsPanelTest, TogglesStoreTheirValueActAtOnceAndHoldAcrossARestart) {
             EXPECT_FLOAT_EQ(p.LastOneShotVolume(), float(c.after));  // turning sound off is silent
         }
         if (onSettings) {
-            EXPECT_EQ(p.Sprite(toggle), c.after == 1 ? "circle" : "ring");
+            EXPECT_EQ(p.Sprite(toggle), c.after == 1 ? "toggle_on" : "toggle_off");
             if (c.sound) {
                 EXPECT_FLOAT_EQ(p.BgVolume(), c.after == 1 ? SettingsPanel::kBgVolume : 0.f);
             }
@@ -122,7 +122,7 @@ TEST(SettingsPanelTest, TogglesStoreTheirValueActAtOnceAndHoldAcrossARestart) {
         }
         ASSERT_TRUE(p.Click("Canvas/SettingsButton"));
         p.Seconds(0.5);
-        EXPECT_EQ(p.Sprite(c.sound ? kSound : kVibration), c.after == 1 ? "circle" : "ring");
+        EXPECT_EQ(p.Sprite(c.sound ? kSound : kVibration), c.after == 1 ? "toggle_on" : "toggle_off");
         if (!c.sound) {
             EXPECT_EQ(p.pulses.size(), c.after == 1 ? 1u : 0u);  // the opening pulse obeys it
         }
@@ -164,7 +164,7 @@ TEST(SettingsPanelTest, FrameRateLabelAndQualityByMemory) {
     auto* label = p.At("Canvas/SettingsPanel/Window/FPS")->GetComponent<Text>();
     ASSERT_TRUE(label);
     EXPECT_EQ(label->text.rfind("FPS: ", 0), 0u) << label->text;
-    EXPECT_NEAR(std::stof(label->text.substr(5)), 60.f, 0.5f);  // 1/60 s frames headless
+    EXPECT_EQ(label->text, "FPS: 60");  // 1/60 s frames headless, shown as a whole number
     EXPECT_EQ(Application::qualityLevel, 2);  // the fixture's 4 GB device, chosen by the HUD at start
 
     struct Case {

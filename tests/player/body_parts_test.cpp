@@ -351,5 +351,17 @@ TEST(BodyPartsColour, TheRowsColourDressesTheBlob) {
         EXPECT_NE(eye->sharedMaterial(), mat);
         EXPECT_EQ(Materials::Find("BlobWater")->color, mat->color);
         EXPECT_EQ(g.slicer()->trail()->endColor, mat->color);
+        // A cut limb falls in the same colour.
+        g.slicer()->SliceObject(BP::RightUpperArm);
+        int thrown = 0;
+        for (auto& piece : g.slicer()->InstanciatedParts) {
+            if (!piece->activeInHierarchy()) continue;
+            std::vector<MeshRenderer*> rs;
+            piece->GetComponentsInChildren(rs);
+            ASSERT_FALSE(rs.empty());
+            for (MeshRenderer* r : rs) EXPECT_EQ(r->sharedMaterial(), mat) << r->gameObject()->name;
+            ++thrown;
+        }
+        EXPECT_GE(thrown, 1);
     }
 }

@@ -21,6 +21,8 @@
 #include "platform/backend/sdl_gl/ui_paint.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/shot_time.hpp"
+#include "platform/core/trace.hpp"
 #include "platform/device/system_info.hpp"
 #include "platform/device/toast.hpp"
 #include "platform/device/vibrator.hpp"
@@ -204,12 +206,12 @@ bool TakeRecordingOption(int& i, int argc, char** argv, WindowOptions& w, std::s
         return true;
     }
     const auto colon = v.find(':');
-    const std::string seconds = v.substr(0, colon);  // named: strtod's end pointer points into it
-    double at = colon == std::string::npos ? -1 : std::strtod(seconds.c_str(), &end);
-    if (colon == std::string::npos || colon + 1 == v.size() || at < 0 || end == seconds.c_str() || *end)
-        error = "--screenshot-at wants SECONDS:FILE.png";
+    double at = -1;
+    std::string after;
+    if (colon == std::string::npos || colon + 1 == v.size() || !ParseShotTime(v.substr(0, colon), at, after))
+        error = "--screenshot-at wants SECONDS:FILE.png or EVENT+SECONDS:FILE.png";
     else
-        w.screenshots.push_back({at, v.substr(colon + 1)});
+        w.screenshots.push_back({at, v.substr(colon + 1), after});
     return true;
 }
 
@@ -337,7 +339,16 @@ int RunWindow(Engine& engine, const WindowOptions& opt) {
         EventToken inputToken = engine.AddSystem(Phase::Input, [&] { actions.Apply(); });
 
         std::vector<WindowOptions::Shot> shots = opt.screenshots;
-        std::sort(shots.begin(), shots.end(), [](auto& a, auto& b) { return a.at < b.at; });
+        // Shots after an event wait at the end until the trace shows it.
+        constexpr double kNotYet = 1e300;
+        std::vector<WindowOptions::Shot> waiting;
+        for (auto& sh : shots)
+            if (!sh.after.empty()) waiting.push_back(sh), sh.at = kNotYet;
+        const bool eventShots = !waiting.empty();
+        if (eventShots) Trace::Capture(true);
+        size_t traceSeen = 0;
+        auto byTime = [](auto& a, auto& b) { return a.at < b.at; };
+        std::sort(shots.begin(), shots.end(), byTime);
         size_t nextShot = 0;
         bool f12 = false;
         bool pointerDown = false;
@@ -535,6 +546,22 @@ int RunWindow(Engine& engine, const WindowOptions& opt) {
                 g1 = Now();
             }
 
+            if (eventShots) {
+                const auto& lines = Trace::Captured();
+                for (; traceSeen < lines.size(); ++traceSeen) {
+                    for (auto it = waiting.begin(); it != waiting.end();) {
+                        if (lines[traceSeen].find("\"type\":\"" + it->after + "\"") == std::string::npos) {
+                            ++it;
+                            continue;
+                        }
+                        for (size_t k = nextShot; k < shots.size(); ++k)
+                            if (shots[k].at == kNotYet && shots[k].file == it->file) shots[k].at = Time::time + it->at;
+                        it = waiting.erase(it);
+                    }
+                }
+                std::sort(shots.begin() + std::ptrdiff_t(nextShot), shots.end(), byTime);
+                if (waiting.empty() && nextShot == shots.size()) running = false;  // every shot is written
+            }
             bool due = nextShot < shots.size() && Time::time + 1e-9 >= shots[nextShot].at;
             if (due || f12) {
                 auto px = renderer.ReadPixels(layout.dw, layout.dh);
@@ -583,8 +610,11 @@ int RunWindow(Engine& engine, const WindowOptions& opt) {
             if (left > 0.001) SDL_Delay(Uint32(left * 1000.0));
         }
         for (; nextShot < shots.size(); ++nextShot)
-            Log::Warning(Str("window: the run ended before ", shots[nextShot].at, " s: '", shots[nextShot].file,
-                             "' was not written"));
+            Log::Warning(shots[nextShot].at == kNotYet
+                             ? Str("window: the run ended before any '", shots[nextShot].after, "' event: '",
+                                   shots[nextShot].file, "' was not written")
+                             : Str("window: the run ended before ", shots[nextShot].at, " s: '", shots[nextShot].file,
+                                   "' was not written"));
         long measured = std::max(frames - 10, 1L);
         Log::Info(Str("window: ", frames, " frames in ", Now() - statsFrom, " s; per frame: update ",
                       sumUpdate / measured * 1e3, " ms (physics ", sumPhysics / measured * 1e3, " ms), draw ",
