@@ -324,14 +324,10 @@ int RunWindow(Engine& engine, const WindowOptions& opt) {
             }
         });
         KeyActions actions;
-        InputRecorder recorder;
-        if (!opt.record.empty()) {
-            std::string why;
-            if (!recorder.Open(opt.record, opt.recordHeader, why)) Log::Error("window: --record: " + why + "; not recording");
-        }
+        InputRecorder* recorder = opt.recorder && opt.recorder->isOpen() ? opt.recorder : nullptr;
         // Every input goes to the engine and, when recording, to the file.
         auto post = [&](const InputEvent& e) {
-            recorder.Add(e);
+            if (recorder) recorder->Add(e);
             e.Apply(actions);
         };
         EventToken inputToken = engine.AddSystem(Phase::Input, [&] { actions.Apply(); });
@@ -420,7 +416,7 @@ int RunWindow(Engine& engine, const WindowOptions& opt) {
                     }
                     case SDL_MOUSEWHEEL: {
                         int dy = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
-                        actions.sliderSteps += dy;
+                        actions.AddSteps(dy);
                         break;
                     }
                     case SDL_KEYDOWN:
@@ -430,8 +426,8 @@ int RunWindow(Engine& engine, const WindowOptions& opt) {
                         if (!e.key.repeat)
                             if (KeyCode kc = MapKey(k); kc != KeyCode::None) post({InputEvent::Kind::Key, int(kc), {}, down});
                         if (!down) break;
-                        if (k == SDLK_UP || k == SDLK_w) actions.sliderSteps += 1;
-                        if (k == SDLK_DOWN || k == SDLK_s) actions.sliderSteps -= 1;
+                        if (k == SDLK_UP || k == SDLK_w) actions.AddSteps(1);
+                        if (k == SDLK_DOWN || k == SDLK_s) actions.AddSteps(-1);
                         if (e.key.repeat) break;
                         if (k == SDLK_SPACE)
                             post({InputEvent::Kind::Tap, 0, Vector2(float(Screen::width) * 0.5f, float(Screen::height) * 0.5f), false});
@@ -452,12 +448,18 @@ int RunWindow(Engine& engine, const WindowOptions& opt) {
             double now = Now();
             double dt = std::clamp(now - last, 0.0, 0.25);
             last = now;
-            if (recorder.isOpen()) {
+            if (recorder) {
                 // The key actions as inputs of this frame; the input phase applies them as before.
-                if (actions.sliderSteps) recorder.Add({InputEvent::Kind::Slider, actions.sliderSteps, {}, false});
-                if (actions.restart) recorder.Add({InputEvent::Kind::Restart, 0, {}, false});
-                if (actions.settings) recorder.Add({InputEvent::Kind::Settings, 0, {}, false});
-                recorder.Frame(dt, Screen::width, Screen::height);
+                if (actions.sliderSteps) recorder->Add({InputEvent::Kind::Slider, actions.sliderSteps, {}, false});
+                if (actions.restart) recorder->Add({InputEvent::Kind::Restart, 0, {}, false});
+                if (actions.settings) recorder->Add({InputEvent::Kind::Settings, 0, {}, false});
+                recorder->Frame(dt, Screen::width, Screen::height);
+                if (!recorder->isOpen()) {
+                    // The game goes on; the run ends with the failure (the program's exit code says so).
+                    Log::Error(Str("window: --record: could not write ", recorder->failure(),
+                                   "; the recording stops before frame ", recorder->frames()));
+                    recorder = nullptr;
+                }
             }
             physTotal = 0;
             const double u0 = Now();
@@ -590,7 +592,6 @@ int RunWindow(Engine& engine, const WindowOptions& opt) {
                       sumUpdate / measured * 1e3, " ms (physics ", sumPhysics / measured * 1e3, " ms), draw ",
                       sumDraw / measured * 1e3, " ms, worst frame ", worstFrame * 1e3, " ms"));
 
-        recorder.Close();
         engine.RemoveSystem(Phase::Input, inputToken);
         engine.stepObserver.Unsubscribe(stepToken);
         Toast::SetHook(nullptr);
