@@ -66,6 +66,7 @@ TEST(InputLogTest, ARecordingReadsBackExactly) {
     rec.Frame(dts[1], 540, 960);
     rec.Add({InputEvent::Kind::Slider, -3, {}, false});
     rec.Add({InputEvent::Kind::Up, 0, {1.f / 3.f, 2.f / 7.f}, false});
+    rec.Add({InputEvent::Kind::Focus, 0, {}, false});
     rec.Frame(dts[2], 720, 960);
     rec.Answer({2, "probe", "0 0 Connection%20refused -"});
     rec.Add({InputEvent::Kind::Tap, 0, {1, 1}, false});  // after the last frame: never ran, not kept
@@ -97,9 +98,11 @@ TEST(InputLogTest, ARecordingReadsBackExactly) {
     EXPECT_EQ(r.frames[0].inputs[1].kind, InputEvent::Kind::Key);
     EXPECT_TRUE(r.frames[0].inputs[1].down);
     EXPECT_TRUE(r.frames[1].inputs.empty());
-    ASSERT_EQ(r.frames[2].inputs.size(), 2u);
+    ASSERT_EQ(r.frames[2].inputs.size(), 3u);
     EXPECT_EQ(r.frames[2].inputs[0].id, -3);
     EXPECT_EQ(r.frames[2].inputs[1].pos, Vector2(1.f / 3.f, 2.f / 7.f));
+    EXPECT_EQ(r.frames[2].inputs[2].kind, InputEvent::Kind::Focus);
+    EXPECT_FALSE(r.frames[2].inputs[2].down);
     const std::vector<OutsideAnswer> answers = {{0, "primary_ads", "7"},
                                                 {0, "remote_fetch", "1 200 - {\"AdsSettings\":\"{}\"}"},
                                                 {2, "probe", "0 0 Connection%20refused -"}};
@@ -126,6 +129,7 @@ TEST(InputLogTest, ADamagedRecordingIsRefusedWithItsLine) {
         {head + "0 key 8 2\n", ":4: key wants 0 or 1"},
         {head + "0 key 300 1\n", ":4: key wants a key code from 1 to"},
         {head + "0 button 9 1\n", ":4: button wants 0 to 7"},
+        {head + "0 focus 0\n", ":4: focus wants 1 (in front) or 0 (away)"},
         // Two steps each near the int's end would overflow the frame's sum.
         {head + "0 slider 2000000000\n0 slider 2000000000\n", ":4: slider wants steps from -1000 to 1000"},
         {head + "frame 0 0.016 540 960 extra\n", ":4: unexpected 'extra'"},
@@ -250,4 +254,15 @@ TEST(InputLogTest, AFrameOfSliderStepsStaysInRange) {
     EXPECT_EQ(a.sliderSteps, 0);
     a.AddSteps(-3);
     EXPECT_EQ(a.sliderSteps, -3);
+}
+
+// The window losing and regaining focus is part of the run: the replay sends the app away and back.
+TEST(InputLogTest, AFocusChangeReachesTheEngine) {
+    test::TestWorld w;
+    std::vector<bool> seen;
+    w.engine.applicationFocus.Subscribe([&](bool focused) { seen.push_back(focused); });
+    KeyActions actions;
+    InputEvent{InputEvent::Kind::Focus, 0, {}, false}.Apply(actions);
+    InputEvent{InputEvent::Kind::Focus, 0, {}, true}.Apply(actions);
+    EXPECT_EQ(seen, (std::vector<bool>{false, true}));
 }

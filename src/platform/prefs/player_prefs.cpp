@@ -8,14 +8,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <ctime>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <condition_variable>
-#include <exception>
 #include <mutex>
 #include <thread>
 #include <unordered_map>

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/ui/input.hpp"
@@ -20,7 +21,7 @@ namespace {
 
 constexpr const char* kMagic = "jellydash-recording 2";
 constexpr const char* kOldMagic = "jellydash-recording 1";
-constexpr const char* kNames[] = {"down", "move", "up", "cancel", "hover", "button", "key", "tap", "slider", "restart", "settings"};
+constexpr const char* kNames[] = {"down", "move", "up", "cancel", "hover", "button", "key", "tap", "slider", "restart", "settings", "focus"};
 constexpr int kKinds = int(sizeof kNames / sizeof kNames[0]);
 
 GameObject* Shown(const char* name) {
@@ -44,7 +45,9 @@ bool HasPoint(InputEvent::Kind k) {
     using K = InputEvent::Kind;
     return k == K::Down || k == K::Move || k == K::Up || k == K::Hover || k == K::Tap;
 }
-bool HasUpDown(InputEvent::Kind k) { return k == InputEvent::Kind::Button || k == InputEvent::Kind::Key; }
+bool HasUpDown(InputEvent::Kind k) {
+    return k == InputEvent::Kind::Button || k == InputEvent::Kind::Key || k == InputEvent::Kind::Focus;
+}
 
 }  // namespace
 
@@ -89,6 +92,9 @@ void InputEvent::Apply(KeyActions& actions) const {
         case Kind::Slider: actions.AddSteps(id); break;
         case Kind::Restart: actions.restart = true; break;
         case Kind::Settings: actions.settings = true; break;
+        case Kind::Focus:
+            if (Engine* e = Engine::Current()) e->SetApplicationFocus(down);
+            break;
     }
 }
 
@@ -326,7 +332,9 @@ bool Recording::Load(const std::string& path, std::string& error) {
             if (HasPoint(e.kind) && !(ss >> e.pos.x >> e.pos.y)) return fail(kind + " wants X Y");
             if (HasUpDown(e.kind)) {
                 int d = 0;
-                if (!(ss >> d) || (d != 0 && d != 1)) return fail(kind + " wants 0 or 1 for up or down");
+                if (!(ss >> d) || (d != 0 && d != 1))
+                    return fail(kind + (e.kind == InputEvent::Kind::Focus ? " wants 1 (in front) or 0 (away)"
+                                                                          : " wants 0 or 1 for up or down"));
                 e.down = d == 1;
             }
             if (e.kind == InputEvent::Kind::Slider && (e.id < -KeyActions::kMaxSteps || e.id > KeyActions::kMaxSteps))

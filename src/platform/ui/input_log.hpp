@@ -34,11 +34,12 @@ struct KeyActions {
 };
 
 struct InputEvent {
-    enum class Kind : uint8_t { Down, Move, Up, Cancel, Hover, Button, Key, Tap, Slider, Restart, Settings };
+    // Focus: the app leaves the foreground (down false) or returns to it, as the window loses or regains it.
+    enum class Kind : uint8_t { Down, Move, Up, Cancel, Hover, Button, Key, Tap, Slider, Restart, Settings, Focus };
     Kind kind = Kind::Tap;
     int id = 0;  // pointer id, mouse button, key code or slider steps
     Vector2 pos{0.f};
-    bool down = false;
+    bool down = false;  // a button or key pressed; the app in the foreground
 
     // Posts it to the engine's input (or to `actions` for the key actions).
     void Apply(KeyActions& actions) const;

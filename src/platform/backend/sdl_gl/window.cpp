@@ -375,13 +375,13 @@ int RunWindow(Engine& engine, const WindowOptions& opt) {
                         // Away and back, as a phone's app goes to the background and returns.
                         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
                             e.window.event == SDL_WINDOWEVENT_MINIMIZED)
-                            engine.SetApplicationFocus(false);
+                            post({InputEvent::Kind::Focus, 0, {}, false});
                         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
                             e.window.event == SDL_WINDOWEVENT_RESTORED)
-                            engine.SetApplicationFocus(true);
+                            post({InputEvent::Kind::Focus, 0, {}, true});
                         break;
-                    case SDL_APP_WILLENTERBACKGROUND: engine.SetApplicationFocus(false); break;
-                    case SDL_APP_DIDENTERFOREGROUND: engine.SetApplicationFocus(true); break;
+                    case SDL_APP_WILLENTERBACKGROUND: post({InputEvent::Kind::Focus, 0, {}, false}); break;
+                    case SDL_APP_DIDENTERFOREGROUND: post({InputEvent::Kind::Focus, 0, {}, true}); break;
                     case SDL_MOUSEBUTTONDOWN: {
                         bool inside = false;
                         Vector2 p = layout.ToGame(e.button.x, e.button.y, &inside);
