@@ -17,16 +17,17 @@ bool ReadNumber(const std::string& s, double& v) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), v);
     return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(v);
 }
-CLI::Validator Seconds(double min, double max) {
+CLI::Validator Number(double min, double max, const std::string& what, const std::string& name) {
     return CLI::Validator(
         [=](std::string& s) -> std::string {
             double v = 0;
             if (ReadNumber(s, v) && v >= min && v <= max) return {};
-            return "expected a number of seconds from " + CLI::detail::to_string(min) + " to " +
-                   CLI::detail::to_string(max) + ", got '" + s + "'";
+            return "expected " + what + " from " + CLI::detail::to_string(min) + " to " + CLI::detail::to_string(max) +
+                   ", got '" + s + "'";
         },
-        "SECONDS");
+        name);
 }
+CLI::Validator Seconds(double min, double max) { return Number(min, max, "a number of seconds", "SECONDS"); }
 template <class T>
 CLI::Validator Whole(T min, T max) {
     return CLI::Validator(
@@ -43,8 +44,9 @@ CLI::Validator Whole(T min, T max) {
 constexpr double kMaxSeconds = 1e7;  // about 116 days of game time; frames stay countable at any --fps
 
 const char* kExitCodes =
-    "Exit codes: 0 the run or validation went as asked; 1 it failed (a scene could not be built, the trace "
-    "could not be written, content has errors); 2 the command line or the script file is unusable.";
+    "Exit codes: 0 the run or validation went as asked; 1 it failed (a scene could not be built, the trace or "
+    "the recording could not be written, content has errors); 2 the command line, the script, the remote "
+    "settings file or the recording is unusable (a recording made with other content included).";
 
 void AddContentOptions(CLI::App& app, jd::app::Options& o) {
     app.add_option("--assets", o.assets, "Content folder to use (it holds scenes/startup.json)");
@@ -53,7 +55,7 @@ void AddContentOptions(CLI::App& app, jd::app::Options& o) {
     app.add_option("--max-template-depth", o.limits.maxTemplateDepth, "Deepest nesting of templates in templates")
         ->check(Whole<int>(1, jd::content::Limits::kMaxTemplateDepth));
     app.add_option("--max-objects", o.limits.maxObjects, "Most objects one template or scene may expand to")
-        ->check(Whole<size_t>(1, size_t(1) << 32));
+        ->check(Whole<size_t>(1, jd::content::Limits::kMaxObjects));
 }
 
 }  // namespace
@@ -84,9 +86,9 @@ int main(int argc, char** argv) {
     auto* off = cli.add_flag("--offline", o.offline, "Force the network to be unreachable");
     cli.add_flag("--online", o.online, "Force the network to be reachable")->excludes(off);
     cli.add_option("--ads-fill", o.adsFill, "Chance (0..1) that an ad load of either network brings an ad")
-        ->check(CLI::Range(0.0, 1.0));
+        ->check(Number(0.0, 1.0, "a chance", "P"));
     cli.add_option("--ads-latency", o.adsLatency, "Seconds from an ad load request to its answer")
-        ->check(CLI::Range(0.0, 600.0));
+        ->check(Seconds(0.0, 600.0));
     cli.add_option("--consent", o.consent, "Where the consent client places the player: eea, other, timeout or error")
         ->check(CLI::IsMember({"eea", "other", "timeout", "error"}));
     cli.add_option("--remote", o.remote, "Remote configuration source: FILE or an http(s) URL answering {\"AdsSettings\": \"...\"}");
@@ -99,11 +101,19 @@ int main(int argc, char** argv) {
         ->check(Seconds(1e-6, kMaxSeconds));
     AddContentOptions(cli, o);
 
-    cli.add_option("--record", o.record, "Window: write the seed, every input and every frame's time step to FILE");
-    cli.add_option("--replay", o.replay, "Headless: play a --record FILE back, frame by frame")->check(CLI::ExistingFile);
+    cli.add_option("--record", o.record,
+                   "Window: write what the run starts from (seed, stored preferences, content by hash, script), every "
+                   "input, every frame's time step and every outside answer to FILE");
+    auto* replay = cli.add_option("--replay", o.replay, "Headless: play a --record FILE back, frame by frame")
+                       ->check(CLI::ExistingFile);
     std::string window;
     cli.add_option("--window", window, "WxH: the window's size in pixels (default 540x960)");
     cli.add_flag("--autoplay", o.autoplay, "The bot plays: it sets the size slider from the hazards ahead and starts each run");
+    // A recording holds what its run started from; a second say on the command line would play another run.
+    for (const char* taken : {"--script", "--seed", "--scene", "--level", "--race", "--device-memory-mb", "--offline",
+                              "--online", "--ads-fill", "--ads-latency", "--consent", "--remote", "--adblock-probe",
+                              "--autoplay", "--record", "--max-json-depth", "--max-template-depth", "--max-objects"})
+        replay->excludes(cli.get_option(taken));
 
     std::vector<std::string> paths;
     auto* validate = cli.add_subcommand("validate", "Check scenes and templates; list every error; exit 1 on any");

@@ -11,46 +11,14 @@
 #include <vector>
 
 #include "platform/core/log.hpp"
-#include "test_world.hpp"
+#include "game_run.hpp"
 #include "platform/prefs/player_prefs.hpp"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
-// One headless run of the game in a fresh data folder; the trace comes back parsed.
-struct GameRun {
-    jd::test::TempDir tmp;
-    fs::path dir = tmp.path();
-    std::vector<json> trace;
-    int exitCode = -1;
-
-    explicit GameRun(const std::string& name) : tmp("jd-scenario-" + name) { fs::create_directories(dir / "data"); }
-
-    void Script(const std::string& text) { std::ofstream(dir / "script.txt") << text; }
-
-    void Play(const std::string& args) {
-        std::string cmd = std::string(JELLYDASH_BIN) + " --headless --seed 5 --data " + (dir / "data").string() +
-                          " --trace " + (dir / "trace.jsonl").string() + " " + args + " > " +
-                          (dir / "out.txt").string() + " 2>&1";
-        int status = std::system(cmd.c_str());
-        exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream in(dir / "trace.jsonl");
-        for (std::string line; std::getline(in, line);) trace.push_back(json::parse(line));
-    }
-    std::vector<json> Of(const std::string& type) const {
-        std::vector<json> out;
-        for (auto& e : trace)
-            if (e["type"] == type) out.push_back(e);
-        return out;
-    }
-    std::string Raw() const {
-        std::ifstream in(dir / "trace.jsonl");
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
-};
+using jd::test::GameRun;
 
 // Taps twice after every load and keeps tapping: the first start input of a load is swallowed, later
 // ones while running change nothing.

@@ -25,6 +25,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/trace.hpp"
 #include "platform/device/system_info.hpp"
+#include "platform/prefs/player_prefs.hpp"
 
 namespace jd {
 
@@ -192,8 +193,12 @@ void GameManager::LevelComplete(float wait) {
             if (GameData::VisibleLevelId > 1)
                 if (AdTimer* timer = AdTimer::Instance.get()) timer->ShowInterstitial(nullptr, "LevelComplete");
             LevelEvent("_Complet");
-            GameData::LevelNo = GameData::LevelNo + 1;
-            GameData::VisibleLevelId = GameData::VisibleLevelId + 1;
+            {
+                // Both numbers or neither: the next start never plays one level under another's name.
+                PlayerPrefs::Transaction done;
+                GameData::LevelNo = GameData::LevelNo + 1;
+                GameData::VisibleLevelId = GameData::VisibleLevelId + 1;
+            }
             FadeAndReload();
         },
         wait));

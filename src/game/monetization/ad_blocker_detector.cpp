@@ -72,10 +72,10 @@ void AdBlockerDetector::Probe(bool retry) {
         return;
     }
     TraceEvent("probe").Field("kind", retry ? "retry" : "check").Field("url", googleAdUrl);
-    auto result = std::make_shared<HttpResult>();
     Ref<AdBlockerDetector> self = this;
-    AsyncTask::Run([result, url = googleAdUrl] { *result = HttpGet({url, 3.0, 5.0, 512 * 1024}); },
-                   [self, result, retry] {
+    AsyncTask::Run("probe", [url = googleAdUrl] { return HttpGet({url, 3.0, 5.0, 512 * 1024}); },
+                   [self, retry](const HttpResult& answer) {
+                       const HttpResult* result = &answer;
                        AdBlockerDetector* d = self.get();
                        if (!d) return;
                        const bool timedOut = !result->transportOk && result->error.find("imed out") != std::string::npos;

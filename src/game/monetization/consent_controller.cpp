@@ -66,8 +66,11 @@ Routine ConsentController::WaitForConsentForm() {
     while (isLoading) {
         timeout += Time::unscaledDeltaTime;
         if (timeout > duration) {
-            SetIsEurArea(false);
-            SetIsPersonalized(false);
+            {
+                PlayerPrefs::Transaction answer;
+                SetIsEurArea(false);
+                SetIsPersonalized(false);
+            }
             if (m_OnComplete)
                 m_OnComplete(Str("Consent Timeout : Failed to get consent info within ", duration, " seconds."));
             co_return;
@@ -80,6 +83,7 @@ void ConsentController::CheckPurposeConsent() {
     const std::string purposes = DefaultKeyValueStore::GetString("IABTCF_PurposeConsents", "");
     const int gdprApplies = DefaultKeyValueStore::GetInt("IABTCF_gdprApplies", 0);
     MonetizationLogger::Log(Str("PurposeConsents = ", purposes, ", gdprApplies = ", gdprApplies));
+    PlayerPrefs::Transaction answer;  // region and personalisation from one answer
     SetIsEurArea(gdprApplies == 1);
     bool personalised = purposes.size() >= 10;
     if (personalised) {

@@ -58,9 +58,12 @@ void FakeRating::Rate(int count) {
 }
 
 void FakeRating::OnSubmitFakeRating() {
-    PlayerPrefs::SetInt("IsRated", 1);
-    AnalyticsManager::ReportCustomEvent(AnalyticsType::Extras, "Rate", std::to_string(StarsCount));
-    PlayerPrefs::SetInt("Rating", StarsCount);
+    {
+        PlayerPrefs::Transaction rated;  // rated with its stars, never one without the other
+        PlayerPrefs::SetInt("IsRated", 1);
+        AnalyticsManager::ReportCustomEvent(AnalyticsType::Extras, "Rate", std::to_string(StarsCount));
+        PlayerPrefs::SetInt("Rating", StarsCount);
+    }
     if (GameObject* p = Popup.get()) p->SetActive(false);
     if (PlayerPrefs::GetInt("Rating", 0) >= kReviewFrom) {
         Log::Debug("Rate Original");

@@ -3,7 +3,9 @@
 #include <curl/curl.h>
 
 #include <mutex>
+#include <sstream>
 
+#include "platform/core/file_text.hpp"
 #include "platform/core/log.hpp"
 
 namespace jd {
@@ -69,6 +71,20 @@ HttpResult HttpGet(const HttpRequest& req) {
     }
     curl_easy_cleanup(curl);
     return r;
+}
+
+std::string WriteHttpResult(const HttpResult& r) {
+    return Str(r.transportOk ? 1 : 0, ' ', r.status, ' ', WriteWord(r.error), ' ', WriteWord(r.body));
+}
+
+bool ReadHttpResult(const std::string& line, HttpResult& r) {
+    std::istringstream in(line);
+    int ok = -1;
+    std::string error, body, extra;
+    r = {};
+    if (!(in >> ok >> r.status >> error >> body) || (ok != 0 && ok != 1) || (in >> extra)) return false;
+    r.transportOk = ok == 1;
+    return ReadWord(error, r.error) && ReadWord(body, r.body);
 }
 
 }  // namespace jd

@@ -23,4 +23,8 @@ struct HttpRequest {
 
 HttpResult HttpGet(const HttpRequest& request);
 
+// A result as one line of a recording (every field: a new field of HttpResult goes here too), and back.
+std::string WriteHttpResult(const HttpResult& r);
+bool ReadHttpResult(const std::string& line, HttpResult& r);
+
 }  // namespace jd

@@ -24,6 +24,7 @@ bool Script::LoadFile(const std::string& path) {
 
 bool Script::LoadText(const std::string& text, const std::string& name) {
     name_ = name;
+    text_ = text;
     std::istringstream in(text);
     std::string line;
     int n = 0;

@@ -33,6 +33,8 @@ public:
     bool unreadable() const { return unreadable_; }
     bool LoadText(const std::string& text, const std::string& name = "<script>");
     const std::vector<std::string>& errors() const { return errors_; }
+    // The text last loaded, as it was read (a recording keeps it).
+    const std::string& text() const { return text_; }
     const std::vector<ScriptCommand>& commands() const { return commands_; }
 
     // Verbs the app knows; an unknown verb is reported when it comes due and skipped.
@@ -45,7 +47,7 @@ private:
     std::vector<ScriptCommand> commands_;
     std::vector<std::string> errors_;
     std::map<std::string, Handler> handlers_;
-    std::string name_;
+    std::string name_, text_;
     size_t next_ = 0;
     bool unreadable_ = false;
 };

@@ -326,14 +326,10 @@ int RunWindow(Engine& engine, const WindowOptions& opt) {
             }
         });
         KeyActions actions;
-        InputRecorder recorder;
-        if (!opt.record.empty()) {
-            std::string why;
-            if (!recorder.Open(opt.record, opt.recordHeader, why)) Log::Error("window: --record: " + why + "; not recording");
-        }
+        InputRecorder* recorder = opt.recorder && opt.recorder->isOpen() ? opt.recorder : nullptr;
         // Every input goes to the engine and, when recording, to the file.
         auto post = [&](const InputEvent& e) {
-            recorder.Add(e);
+            if (recorder) recorder->Add(e);
             e.Apply(actions);
         };
         EventToken inputToken = engine.AddSystem(Phase::Input, [&] { actions.Apply(); });
@@ -390,13 +386,13 @@ int RunWindow(Engine& engine, const WindowOptions& opt) {
                         // Away and back, as a phone's app goes to the background and returns.
                         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
                             e.window.event == SDL_WINDOWEVENT_MINIMIZED)
-                            engine.SetApplicationFocus(false);
+                            post({InputEvent::Kind::Focus, 0, {}, false});
                         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
                             e.window.event == SDL_WINDOWEVENT_RESTORED)
-                            engine.SetApplicationFocus(true);
+                            post({InputEvent::Kind::Focus, 0, {}, true});
                         break;
-                    case SDL_APP_WILLENTERBACKGROUND: engine.SetApplicationFocus(false); break;
-                    case SDL_APP_DIDENTERFOREGROUND: engine.SetApplicationFocus(true); break;
+                    case SDL_APP_WILLENTERBACKGROUND: post({InputEvent::Kind::Focus, 0, {}, false}); break;
+                    case SDL_APP_DIDENTERFOREGROUND: post({InputEvent::Kind::Focus, 0, {}, true}); break;
                     case SDL_MOUSEBUTTONDOWN: {
                         bool inside = false;
                         Vector2 p = layout.ToGame(e.button.x, e.button.y, &inside);
@@ -431,7 +427,7 @@ int RunWindow(Engine& engine, const WindowOptions& opt) {
                     }
                     case SDL_MOUSEWHEEL: {
                         int dy = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
-                        actions.sliderSteps += dy;
+                        actions.AddSteps(dy);
                         break;
                     }
                     case SDL_KEYDOWN:
@@ -441,8 +437,8 @@ int RunWindow(Engine& engine, const WindowOptions& opt) {
                         if (!e.key.repeat)
                             if (KeyCode kc = MapKey(k); kc != KeyCode::None) post({InputEvent::Kind::Key, int(kc), {}, down});
                         if (!down) break;
-                        if (k == SDLK_UP || k == SDLK_w) actions.sliderSteps += 1;
-                        if (k == SDLK_DOWN || k == SDLK_s) actions.sliderSteps -= 1;
+                        if (k == SDLK_UP || k == SDLK_w) actions.AddSteps(1);
+                        if (k == SDLK_DOWN || k == SDLK_s) actions.AddSteps(-1);
                         if (e.key.repeat) break;
                         if (k == SDLK_SPACE)
                             post({InputEvent::Kind::Tap, 0, Vector2(float(Screen::width) * 0.5f, float(Screen::height) * 0.5f), false});
@@ -463,12 +459,18 @@ int RunWindow(Engine& engine, const WindowOptions& opt) {
             double now = Now();
             double dt = std::clamp(now - last, 0.0, 0.25);
             last = now;
-            if (recorder.isOpen()) {
+            if (recorder) {
                 // The key actions as inputs of this frame; the input phase applies them as before.
-                if (actions.sliderSteps) recorder.Add({InputEvent::Kind::Slider, actions.sliderSteps, {}, false});
-                if (actions.restart) recorder.Add({InputEvent::Kind::Restart, 0, {}, false});
-                if (actions.settings) recorder.Add({InputEvent::Kind::Settings, 0, {}, false});
-                recorder.Frame(dt, Screen::width, Screen::height);
+                if (actions.sliderSteps) recorder->Add({InputEvent::Kind::Slider, actions.sliderSteps, {}, false});
+                if (actions.restart) recorder->Add({InputEvent::Kind::Restart, 0, {}, false});
+                if (actions.settings) recorder->Add({InputEvent::Kind::Settings, 0, {}, false});
+                recorder->Frame(dt, Screen::width, Screen::height);
+                if (!recorder->isOpen()) {
+                    // The game goes on; the run ends with the failure (the program's exit code says so).
+                    Log::Error(Str("window: --record: could not write ", recorder->failure(),
+                                   "; the recording stops before frame ", recorder->frames()));
+                    recorder = nullptr;
+                }
             }
             physTotal = 0;
             const double u0 = Now();
@@ -620,7 +622,6 @@ int RunWindow(Engine& engine, const WindowOptions& opt) {
                       sumUpdate / measured * 1e3, " ms (physics ", sumPhysics / measured * 1e3, " ms), draw ",
                       sumDraw / measured * 1e3, " ms, worst frame ", worstFrame * 1e3, " ms"));
 
-        recorder.Close();
         engine.RemoveSystem(Phase::Input, inputToken);
         engine.stepObserver.Unsubscribe(stepToken);
         Toast::SetHook(nullptr);

@@ -27,9 +27,8 @@ struct WindowOptions {
     std::optional<double> quitAfter;  // game-clock seconds
     std::string dataDir;              // F12 screenshots go here
     std::string fontsDir = "/usr/share/fonts/truetype/dejavu";
-    // --record: every input and time step of the run go to this file, after this header.
-    std::string record;
-    RecordingHeader recordHeader;
+    // --record: every input and time step of the run go to this open recorder.
+    InputRecorder* recorder = nullptr;
 };
 
 // The recording options every windowed program takes: `--quit-after SECONDS` and
