@@ -139,12 +139,14 @@ int ClientCalls(const GameRun& r, const std::string& kind) {
 // through the ad timer's gate (the level ends) not in the first 10 s either. Each closes by itself.
 TEST(ScenarioTest, TenLevelsWithFullFillShowInterstitialsExactlyWherePacingAllows) {
     GameRun r("ads-fill-1");
-    std::string script = TapEvery(0.5, 420);
+    // Every ad stands the game still for its 5 s: a few more frames than game seconds.
+    std::string script = TapEvery(0.5, 480);
     // Extra paced requests: before the first delay (the gate's test, not the paced show's), three seconds
-    // after the level-2 ad, then well after it.
-    script += "at 8 ad interstitial LevelRestart\nat 79 ad interstitial LevelRestart\nat 100 ad interstitial LevelRestart\n";
+    // of game clock after the level-2 ad, then well after it. The script's clock runs on under the ads, so
+    // it is ahead of the game clock by 5 s after the first ad and by 10 s after the level-2 one (at 76.4).
+    script += "at 8 ad interstitial LevelRestart\nat 89 ad interstitial LevelRestart\nat 110 ad interstitial LevelRestart\n";
     r.Script(script);
-    r.Play("--autoplay --ads-fill 1 --script " + (r.dir / "script.txt").string() + " --seconds 420");
+    r.Play("--autoplay --ads-fill 1 --script " + (r.dir / "script.txt").string() + " --seconds 480");
     ASSERT_EQ(r.exitCode, 0);
 
     int completes = 0;
@@ -260,7 +262,10 @@ TEST(ScenarioTest, AScriptClosesOrWatchesARewardedAd) {
     EXPECT_EQ(closes, (std::vector<std::string>{"closed early", "reward earned"}));
     auto rewards = r.Of("reward");
     ASSERT_EQ(rewards.size(), 1u);
-    EXPECT_GE(rewards[0]["t"].get<double>(), 22.0) << "the reward comes with the watched ad, not before";
+    int watched = 0;
+    for (auto& e : r.Of("script"))
+        if (e["args"] == "watch") watched = e["frame"].get<int>();
+    EXPECT_GE(rewards[0]["frame"].get<int>(), watched) << "the reward comes with the watched ad, not before";
 }
 
 // Leaving the app and coming back shows an app-open ad, but not on the very first launch (none was

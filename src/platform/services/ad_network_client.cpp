@@ -80,6 +80,11 @@ Vector2 AnchorOf(int position) {
 
 Color NetworkColour(bool primary) { return primary ? Color(0.93f, 0.45f, 0.18f, 1.f) : Color(0.2f, 0.45f, 0.9f, 1.f); }
 
+// A full-screen ad pauses the game under it, as another app's screen does on a phone.
+void CoverGame(bool covered) {
+    if (Engine* e = Engine::Current()) e->SetGamePaused(covered);
+}
+
 std::string CountdownText(AdKind kind, double remaining) {
     int s = int(std::ceil(std::max(0.0, remaining)));
     if (kind == AdKind::Rewarded) return s > 0 ? Str("Reward in ", s, " s") : std::string("Reward earned");
@@ -134,14 +139,15 @@ const AdNetworkSettings& AdNetworkClient::settings() const {
 }
 
 namespace {
-// Ticks the full-screen countdown and shows or hides views on the main thread, once per frame.
+// Ticks the full-screen countdown and shows or hides views on the main thread, once per frame, paused
+// game or not: the ad runs on the frames' own clock.
 void TickScreens();
 void InstallTick() {
     Engine* e = Engine::Current();
     if (!e || e->serial() == g_tickEngine) return;
     g_tickEngine = e->serial();
     g_showing.reset();
-    e->AddSystem(Phase::Tweens, [] { TickScreens(); });
+    e->AddSystem(Phase::Overlay, [] { TickScreens(); });
     // The secondary client tells its listener when the app leaves or returns to the foreground.
     e->applicationFocus.Subscribe([](bool focused) { AdNetworkClient::Secondary().RaiseAppState(focused); });
 }
@@ -171,12 +177,12 @@ bool AdNetworkClient::initialized() const {
     return impl_->started;
 }
 
-void AdNetworkClient::SetOption(const std::string& key, const std::string& value) {
+void AdNetworkClient::SetOption(const std::string& key, const std::string& value, bool secret) {
     {
         std::lock_guard lk(impl_->m);
         impl_->options[key] = value;
     }
-    Record(id_, "option", key, "", value);
+    Record(id_, "option", key, "", secret ? (value.empty() ? "none" : "redacted") : value);
 }
 
 std::string AdNetworkClient::Option(const std::string& key) const {
@@ -231,8 +237,8 @@ bool AdNetworkClient::Show(AdKind kind, const std::string& unit, ShowCallbacks c
     s->remaining = settings().adSeconds;
     s->callbacks = std::move(callbacks);
 
-    // The ad covers the app and takes its touches; the game's clock goes on, so timed script lines
-    // (headless "ad close" / "ad watch") still come due while it is up.
+    // The ad covers the app and takes its touches, and the game stands still under it until it closes
+    // (a script's clock goes on, so "ad close" / "ad watch" come due while it is up).
     GameObject* root = ScreenRoot("AdOverlay", kOverlayOrder);
     GameObject* back = Child(root, "Backdrop");
     RectTransform::Of(back)->Stretch();
@@ -257,6 +263,7 @@ bool AdNetworkClient::Show(AdKind kind, const std::string& unit, ShowCallbacks c
     s->countdown = count;
     s->hint = hint;
     g_showing = std::move(s);
+    CoverGame(true);
 
     const AdNetworkSettings& cfg = settings();
     double usd = kind == AdKind::Rewarded ? cfg.rewardedUsd : kind == AdKind::AppOpen ? cfg.appOpenUsd : cfg.interstitialUsd;
@@ -276,6 +283,7 @@ GameObject* AdNetworkClient::FullScreenObject() { return g_showing ? g_showing->
 bool AdNetworkClient::CloseFullScreen(bool watchedToEnd) {
     if (!g_showing) return false;
     std::unique_ptr<Showing> s = std::move(g_showing);
+    CoverGame(false);
     if (watchedToEnd) s->remaining = 0;
     const bool earned = s->kind == AdKind::Rewarded && s->remaining <= 0;
     if (GameObject* o = s->overlay.get()) Destroy(o);
@@ -468,7 +476,10 @@ void AdNetworkClient::Reset() {
     if (Engine::Current())
         for (auto& o : objects)
             if (GameObject* go = o.get()) Destroy(go);
-    if (g_showing && g_showing->client == this) g_showing.reset();
+    if (g_showing && g_showing->client == this) {
+        g_showing.reset();
+        CoverGame(false);
+    }
 }
 
 namespace {
@@ -477,6 +488,7 @@ void TickScreens() {
         Showing& s = *g_showing;
         if (!s.overlay) {  // torn down from outside (a test's engine): nothing left to close
             g_showing.reset();
+            CoverGame(false);
         } else {
             s.remaining -= Time::unscaledDeltaTime;
             if (Text* t = s.countdown.get()) t->text = CountdownText(s.kind, s.remaining);
