@@ -45,7 +45,8 @@ public:
     BannerWidth BannerSize = BannerWidth::Full;
     BannerPosition BannerPos = BannerPosition::Bottom;
     BannerPosition MrecPos = BannerPosition::BottomLeft;
-    std::string PrivacyPolicy;  // build setting: the privacy-policy address
+    // Build setting: the privacy policy, a web address or a page in the content folder.
+    std::string PrivacyPolicy;
     bool BannerStatus = false;  // the game wants the banner
     bool MrecStatus = false;
     bool BannerWasActive = false;  // snapshot taken by HideAllBanners
@@ -129,8 +130,8 @@ public:
 private:
     Routine StartupRoutine();
     Routine Gather_Consent();
-    bool PacedInterstitial();
-    bool StaticInterstitial(bool paced);
+    bool ReadyInterstitial(const std::string& placement);
+    bool StaticInterstitial(bool paced, const std::string& placement);
     bool BannerOnScreen() const;
 };
 

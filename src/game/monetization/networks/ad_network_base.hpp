@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <utility>
 
 #include "game/monetization/thread_dispatcher.hpp"
@@ -20,8 +21,10 @@ public:
     // Whether an ad is ready; when it is not and doRequest is set, a load is requested.
     virtual bool HasInterstitial(bool doRequest) = 0;
     virtual bool HasRewarded(bool doRequest) = 0;
-    virtual void ShowInterstitial() = 0;
-    virtual void ShowRewardedAd() = 0;
+    // Shows the ready ad for the placement; false when the network refused (none ready, another ad on
+    // screen). The placement rides with the ad: its placement event names it, whatever is asked later.
+    virtual bool ShowInterstitial(const std::string& placement) = 0;
+    virtual bool ShowRewardedAd(const std::string& placement) = 0;
 
     virtual void ShowBanner() = 0;
     virtual void HideBanner() = 0;
