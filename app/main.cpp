@@ -82,7 +82,8 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(64, 1 << 20));
     auto* off = cli.add_flag("--offline", o.offline, "Force the network to be unreachable");
     cli.add_flag("--online", o.online, "Force the network to be reachable")->excludes(off);
-    cli.add_option("--ads-fill", o.adsFill, "Chance (0..1) that an ad load of either network brings an ad")
+    cli.add_option("--ads-fill", o.adsFill,
+                   "Chance (0..1) that an ad load of either network brings an ad; with --scene 1 the ad layer starts as the splash starts it")
         ->check(CLI::Range(0.0, 1.0));
     cli.add_option("--ads-latency", o.adsLatency, "Seconds from an ad load request to its answer")
         ->check(CLI::Range(0.0, 600.0));
