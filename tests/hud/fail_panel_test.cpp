@@ -154,7 +154,7 @@ TEST(FailPanelTest, TimeScaleZeroFreezesTheDelaysAndTheCountdown) {
 // only the skip: the revive was the run's one.
 TEST(FailPanelTest, ARewardedReviveRestoresTheBlobAndALaterFailOffersOnlySkip) {
     FailedRun r;
-    r.Until(4.3);
+    r.Until(5.0);  // the panel has popped in under the finger
     ASSERT_TRUE(r.PanelShown());
     ASSERT_TRUE(ui::ClickByPath("Canvas/FailPanel/Card/ReviveBtn"));
     AdsManager* ads = AdsManager::Instance.get();

@@ -56,7 +56,7 @@ TEST(ShieldTest, ABoughtShieldCountsDownOnTheHudAndEndsOnTime) {
 // The start-with-shield button from level 2 on: with no reward nothing changes and the button stays;
 // with it the bubble is on at once but the countdown waits for the run, which it then guards 5 s.
 TEST(ShieldTest, TheStartButtonsShieldWaitsForTheRunToStart) {
-    GameData::VisibleLevelId = 2;
+    GameData::VisibleLevelId = 3;  // the button without an even level's pre-run offer over it
     test::RewardsWorld w;
     w.Track(300.f);
     ASSERT_TRUE(w.Shown("Canvas/StartWithShieldBtn"));

@@ -366,21 +366,23 @@ TEST(ScenarioTest, AShieldedBlobPassesTheSawsAndUnlockedWearablesAreWornAfterARe
     GameRun second("rewards-2");
     fs::remove_all(second.dir / "data");
     fs::copy(first.dir / "data", second.dir / "data", fs::copy_options::recursive);
+    // Level 2's rating popup comes up once the offer is gone; "not now" puts it away.
     second.Script(
         "at 6.5 click Canvas/AccessoryOffer/Window/NoThanksBtn\n"
-        "at 7 click Canvas/ShopBtn\n"
-        "at 7.6 click Canvas/ShopPanel/Sheet/Items/Grid/Item1/Locked/Ad\n"
-        "at 7.8 ad watch\n"
-        "at 9 click Canvas/ShopPanel/Sheet/SkinsTab\n"
-        "at 9.3 click Canvas/ShopPanel/Sheet/Skins/Grid/Skin5/Locked\n"
-        "at 9.5 click Canvas/ShopPanel/Sheet/Skins/Grid/Skin5/SelectedLocked/Ad\n"
-        "at 9.7 ad watch\n"
-        "at 11 click Canvas/ShopPanel/Toggles/Close\n"
-        "at 12 click Canvas/StartWithShieldBtn\n"
-        "at 12.2 ad watch\n"
-        "at 13.4 slider 0.27\n"
-        "at 13.5 tap\n"
-        "at 14 tap\n");
+        "at 7 click Services/FakeRating/Popup/Card/Close\n"
+        "at 7.5 click Canvas/ShopBtn\n"
+        "at 8.1 click Canvas/ShopPanel/Sheet/Items/Grid/Item1/Locked/Ad\n"
+        "at 8.3 ad watch\n"
+        "at 9.5 click Canvas/ShopPanel/Sheet/SkinsTab\n"
+        "at 9.8 click Canvas/ShopPanel/Sheet/Skins/Grid/Skin5/Locked\n"
+        "at 10 click Canvas/ShopPanel/Sheet/Skins/Grid/Skin5/SelectedLocked/Ad\n"
+        "at 10.2 ad watch\n"
+        "at 11.5 click Canvas/ShopPanel/Toggles/Close\n"
+        "at 12.5 click Canvas/StartWithShieldBtn\n"
+        "at 12.7 ad watch\n"
+        "at 13.9 slider 0.27\n"
+        "at 14 tap\n"
+        "at 14.5 tap\n");
     second.Play("--ads-fill 1 --level 7 --script " + (second.dir / "script.txt").string() + " --seconds 30");
     ASSERT_EQ(second.exitCode, 0);
     auto has = [](const json& e, const char* key, const char* value) { return e.contains(key) && e[key] == value; };

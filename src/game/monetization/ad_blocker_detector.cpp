@@ -30,7 +30,10 @@ namespace {
 bool Online() { return Reachability::internetReachability() != NetworkReachability::NotReachable; }
 }  // namespace
 
-void AdBlockerDetector::Awake() { DontDestroyOnLoad(gameObject()); }
+void AdBlockerDetector::Awake() {
+    DontDestroyOnLoad(gameObject());
+    if (!live_) live_ = this;
+}
 
 void AdBlockerDetector::OnEnable() {
     Ref<AdBlockerDetector> self = this;
@@ -115,6 +118,12 @@ void AdBlockerDetector::Probe(bool retry) {
                        if (d->adBlockEnabled) AnalyticsManager::ReportCustomEvent(AnalyticsType::Extras, "Adblocker", "Detected");
                    },
                    AnswerSeconds, Deterministic);
+}
+
+bool AdBlockerDetector::PopupShown() {
+    AdBlockerDetector* d = live_.get();
+    GameObject* p = d ? d->PopUp.get() : nullptr;
+    return p && p->activeInHierarchy();
 }
 
 void AdBlockerDetector::ShowPopup(bool value) {

@@ -38,12 +38,14 @@ public:
     void ShowToast();
     // Whether a probe's outcome is a blocker's doing (the rule is in the source).
     static bool CountsAsBlock(const HttpResult& result);
+    static bool PopupShown();
 
 private:
     // Probes and then, on the main thread, shows or hides the popup and reports; an outcome that is
     // neither a success nor a block (CountsAsBlock) ends the check without either.
     void Probe(bool retry);
     EventToken sceneToken_ = 0;
+    static inline Ref<AdBlockerDetector> live_;  // the first one: whose popup PopupShown asks about
 };
 
 }  // namespace jd

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "game/monetization/ad_blocker_detector.hpp"
 #include "game/monetization/ad_constants.hpp"
 #include "game/monetization/monetization_logger.hpp"
 #include "game/monetization/analytics_manager.hpp"
@@ -23,6 +24,7 @@
 #include "platform/services/consent_client.hpp"
 #include "platform/prefs/player_prefs.hpp"
 #include "platform/ui/input.hpp"
+#include "platform/ui/rect_transform.hpp"
 
 namespace jd {
 
@@ -93,8 +95,24 @@ void AdsManager::Awake() {
     }
     Instance = this;
     DontDestroyOnLoad(gameObject());
+    KeepBannerStripClear();
     Log::SetDebugOutput(AdConstants::UseLogs());
     Log::Debug("ads: debug logging on");  // written only when it is
+}
+
+// The banner's strip is kept whether or not a banner has loaded: the HUD does not jump when one comes,
+// and no button is ever under it.
+void AdsManager::KeepBannerStripClear() {
+    const bool top = BannerPos == BannerPosition::Top || BannerPos == BannerPosition::TopLeft || BannerPos == BannerPosition::TopRight;
+    const bool bottom = BannerPos == BannerPosition::Bottom || BannerPos == BannerPosition::BottomLeft ||
+                        BannerPos == BannerPosition::BottomRight;
+    SafeArea::top = top ? &AdNetworkClient::BannerStripPixels : nullptr;
+    SafeArea::bottom = bottom ? &AdNetworkClient::BannerStripPixels : nullptr;
+}
+
+void AdsManager::OnDestroy() {
+    if (Instance.get() != this) return;
+    SafeArea::top = SafeArea::bottom = nullptr;
 }
 
 void AdsManager::Start() {
@@ -267,6 +285,13 @@ void AdsManager::SetRemoteSettings(const AdsRemoteSettings& settings) {
 
 bool AdsManager::isFirstLaunch() { return PlayerPrefs::GetInt("isFirstLaunch", 0) != 0; }
 void AdsManager::SetIsFirstLaunch(bool value) { PlayerPrefs::SetInt("isFirstLaunch", value ? 1 : 0); }
+
+bool AdsManager::PopupOnScreen() {
+    if (AdNetworkClient::FullScreenShowing() || ConsentClient::FormObject() || AdBlockerDetector::PopupShown()) return true;
+    AdsManager* ads = Instance.get();
+    InternetPanelManager* internet = ads ? ads->InternetPanel.get() : nullptr;
+    return internet && internet->Panel;
+}
 
 bool AdsManager::PrimaryShouldInitialize() {
     OnPrimaryBannerLoaded = [this] { BannerHandover::OnPrimaryBannerLoaded(*this); };
@@ -449,6 +474,7 @@ void AdsManager::RepositionBanner(BannerPosition pos, BannerWidth width) {
     if (pos == BannerPos && width == BannerSize) return;
     BannerPos = pos;
     BannerSize = width;
+    KeepBannerStripClear();
     if (Primary) Primary->DestroyBanner();
     if (Secondary) Secondary->DestroyBanner();
 }

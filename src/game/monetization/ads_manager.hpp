@@ -62,6 +62,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
     void VisitPrivacyPolicy();
 
     // Starts the start-up routine once: connection, remote settings, consent, both networks one second
@@ -87,6 +88,10 @@ public:
     // "isFirstLaunch": false only until the first start-up has finished.
     static bool isFirstLaunch();
     static void SetIsFirstLaunch(bool value);
+
+    // Whether a screen of the ad layer is over the game: a full-screen ad, the consent form, the
+    // no-internet or the ad-blocker popup. The game's own popups wait for them.
+    static bool PopupOnScreen();
 
     // Installs the banner handover actions; the primary network is always started.
     bool PrimaryShouldInitialize();
@@ -133,6 +138,8 @@ private:
     bool ReadyInterstitial(const std::string& placement);
     bool StaticInterstitial(bool paced, const std::string& placement);
     bool BannerOnScreen() const;
+    // The game's canvases keep clear of the banner's strip at BannerPos (SafeArea).
+    void KeepBannerStripClear();
 };
 
 }  // namespace jd

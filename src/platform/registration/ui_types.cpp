@@ -34,6 +34,7 @@ JD_REGISTER_COMPONENT(Canvas) {
     t.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
     t.Field("sortingOrder", &Canvas::sortingOrder);
     t.Field("overrideSorting", &Canvas::overrideSorting);
+    t.Field("fitSafeArea", &Canvas::fitSafeArea);
 }
 
 JD_REGISTER_COMPONENT(CanvasGroup) {

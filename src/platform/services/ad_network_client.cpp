@@ -33,6 +33,7 @@ namespace {
 using namespace overlay;
 
 constexpr float kDpToCanvas = 3.f;  // a 1080-unit-wide canvas is a 360 dp wide phone screen
+constexpr float kBannerDp = 50.f;
 constexpr int kOverlayOrder = 1000;
 constexpr int kViewOrder = 900;
 
@@ -277,6 +278,11 @@ bool AdNetworkClient::Show(AdKind kind, const std::string& unit, ShowCallbacks c
     return true;
 }
 
+// The view's canvas is an overlay ScreenRoot: reference 1080 x 1920, matching width and height alike.
+float AdNetworkClient::BannerStripPixels(Vector2 screen) {
+    return kBannerDp * kDpToCanvas * Canvas::ScaleFor(screen, overlay::kReference, overlay::kMatch);
+}
+
 bool AdNetworkClient::FullScreenShowing() { return g_showing != nullptr; }
 GameObject* AdNetworkClient::FullScreenObject() { return g_showing ? g_showing->overlay.get() : nullptr; }
 
@@ -320,9 +326,15 @@ int AdNetworkClient::CreateView(AdKind kind, const std::string& unit, int positi
     GameObject* root = ScreenRoot(kind == AdKind::Mrec ? "MrecAd" : "BannerAd", kViewOrder);
     GameObject* frame = Child(root, "Frame");
     Vector2 anchor = AnchorOf(position);
-    Vector2 size = kind == AdKind::Mrec ? Vector2(300.f, 250.f) * kDpToCanvas : Vector2(widthDp * kDpToCanvas, 50.f * kDpToCanvas);
+    Vector2 size = kind == AdKind::Mrec ? Vector2(300.f, 250.f) * kDpToCanvas : Vector2(widthDp * kDpToCanvas, kBannerDp * kDpToCanvas);
     auto* rt = RectTransform::Of(frame);
     rt->SetPoint(anchor, size);
+    if (kind == AdKind::Banner && widthDp >= kFullWidthDp) {
+        // The full adaptive banner is as wide as the screen, whatever its shape.
+        rt->anchorMin.x = 0.f;
+        rt->anchorMax.x = 1.f;
+        rt->sizeDelta.x = 0.f;
+    }
     AddImage(frame, primary_ ? Color(0.98f, 0.93f, 0.85f, 1.f) : Color(0.88f, 0.93f, 1.f, 1.f), "", true);
     Text* t = AddText(frame, "Label", {0.5f, 0.5f}, size, Str(settings().name, kind == AdKind::Mrec ? " MREC 300x250" : " banner"),
                       kind == AdKind::Mrec ? 56 : 44, true);

@@ -15,6 +15,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/math/math.hpp"
 #include "platform/services/services_config.hpp"
 
 namespace jd {
@@ -86,6 +87,12 @@ public:
     // The app-state notification (foreground/background) that the secondary client raises.
     void SetAppStateListener(std::function<void(bool foreground)> listener);
     void RaiseAppState(bool foreground);
+
+    // Height in pixels of a banner view on a screen of this size (50 dp): the strip a banner keeps at
+    // its edge, whether or not one is loaded (SafeArea).
+    static float BannerStripPixels(Vector2 screenSize);
+    // Banner views this wide or wider take the screen's whole width (the full adaptive banner).
+    static constexpr float kFullWidthDp = 360.f;
 
     // The full-screen ad on screen, whichever network shows it.
     static bool FullScreenShowing();

@@ -4,12 +4,13 @@
 
 #include "game/monetization/thread_dispatcher.hpp"
 #include "platform/core/component.hpp"
+#include "platform/services/ad_network_client.hpp"
 
 namespace jd {
 
-// Banner widths in dp: the half banner and the full one.
+// Banner widths in dp: the half banner and the full one (the screen's width).
 inline constexpr float kHalfBannerDp = 320.f;
-inline constexpr float kFullBannerDp = 360.f;
+inline constexpr float kFullBannerDp = AdNetworkClient::kFullWidthDp;
 
 // What AdsManager asks of an ad network. A network answers nothing but "not ready" until its client
 // reports that it has started (isInitialized).
