@@ -1,65 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/core/log.hpp"
-#include "test_world.hpp"
 #include "platform/prefs/player_prefs.hpp"
+#include "scenario/game_run.hpp"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-namespace {
-// One headless run of the game in a fresh data folder; the trace comes back parsed.
-struct GameRun {
-    jd::test::TempDir tmp;
-    fs::path dir = tmp.path();
-    std::vector<json> trace;
-    int exitCode = -1;
-
-    explicit GameRun(const std::string& name) : tmp("jd-scenario-" + name) { fs::create_directories(dir / "data"); }
-
-    void Script(const std::string& text) { std::ofstream(dir / "script.txt") << text; }
-
-    void Play(const std::string& args) {
-        std::string cmd = std::string(JELLYDASH_BIN) + " --headless --seed 5 --data " + (dir / "data").string() +
-                          " --trace " + (dir / "trace.jsonl").string() + " " + args + " > " +
-                          (dir / "out.txt").string() + " 2>&1";
-        int status = std::system(cmd.c_str());
-        exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream in(dir / "trace.jsonl");
-        for (std::string line; std::getline(in, line);) trace.push_back(json::parse(line));
-    }
-    std::vector<json> Of(const std::string& type) const {
-        std::vector<json> out;
-        for (auto& e : trace)
-            if (e["type"] == type) out.push_back(e);
-        return out;
-    }
-    std::string Raw() const {
-        std::ifstream in(dir / "trace.jsonl");
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
-};
-
-// Taps twice after every load and keeps tapping: the first start input of a load is swallowed, later
-// ones while running change nothing.
-std::string TapEvery(double period, double until) {
-    std::string s;
-    for (double t = 0.5; t < until; t += period) s += "at " + std::to_string(t) + " tap\n";
-    return s + "at " + std::to_string(until) + " quit\n";
-}
-}  // namespace
+using jd::test::GameRun;
+using jd::test::TapEvery;
 
 TEST(ScenarioTest, StartUpFadesIntoTheGameSceneTheSameWayEveryTime) {
     GameRun a("startup-a"), b("startup-b");
@@ -177,6 +131,23 @@ TEST(ScenarioTest, TenLevelsWithFullFillShowInterstitialsExactlyWherePacingAllow
     EXPECT_EQ(ClientCalls(r, "show"), shownLevelEnds + shownExtra);
     EXPECT_EQ(ClientCalls(r, "close"), ClientCalls(r, "show"));
     EXPECT_EQ(ClientCalls(r, "hidden"), ClientCalls(r, "show"));
+
+    // Each ad stood the game still: the next level neither loaded nor faded in behind a level-end ad,
+    // whose fade-out takes its one second of game clock however long the ad was up.
+    r.ExpectTheGameStoodStillUnderEveryAd();
+    auto ads = r.FullScreenAds();
+    int fadesAcrossAnAd = 0;
+    auto fades = r.Of("fade");
+    for (size_t i = 0; i + 1 < fades.size(); ++i) {
+        if (fades[i]["direction"] != "out" || fades[i]["phase"] != "start") continue;
+        const json& end = fades[i + 1];
+        ASSERT_EQ(end["phase"], "end");
+        EXPECT_NEAR(end["t"].get<double>() - fades[i]["t"].get<double>(), 1.0, 2.0 / 60.0);
+        for (auto& ad : ads)
+            fadesAcrossAnAd += ad.shownFrame > fades[i]["frame"].get<int>() && ad.closedFrame < end["frame"].get<int>();
+    }
+    EXPECT_EQ(fadesAcrossAnAd, shownLevelEnds);
+    EXPECT_EQ(r.ReportedPlacements(), r.ShownPlacements()) << "each placement event names the ad that played";
 }
 
 // Networks that never fill: no ad shows, and the game never waits for one — the game clock goes on in

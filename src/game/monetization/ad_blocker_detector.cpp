@@ -88,7 +88,7 @@ void AdBlockerDetector::Probe(bool retry) {
     TraceEvent("probe").Field("kind", retry ? "retry" : "check").Field("url", googleAdUrl);
     auto result = std::make_shared<HttpResult>();
     Ref<AdBlockerDetector> self = this;
-    AsyncTask::Run([result, url = googleAdUrl] { *result = HttpGet({url, 3.0, 5.0, 512 * 1024}); },
+    AsyncTask::Run([result, url = googleAdUrl] { *result = HttpGet({url, ConnectSeconds, TimeLimitSeconds, 512 * 1024}); },
                    [self, result, retry] {
                        AdBlockerDetector* d = self.get();
                        if (!d) return;

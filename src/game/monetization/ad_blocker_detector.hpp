@@ -25,6 +25,7 @@ public:
     // The probed address: a build setting (services.json "probe"); empty turns the check off.
     static inline std::string ProbeAddress;
     static inline double AnswerSeconds = 1.0;
+    static inline double ConnectSeconds = 3.0, TimeLimitSeconds = 5.0;  // of one probe request
     static inline bool Deterministic = true;
 
     void Awake() override;

@@ -25,6 +25,7 @@ JD_REGISTER_COMPONENT(RectTransform) {
     t.Field("pivot", &RectTransform::pivot);
     t.Field("sizeDelta", &RectTransform::sizeDelta);
     t.Field("anchoredPosition", &RectTransform::anchoredPosition);
+    t.Field("shrinkToFit", &RectTransform::shrinkToFit);
 }
 
 JD_REGISTER_COMPONENT(Canvas) {

@@ -28,7 +28,10 @@ void RectTransform::Layout(const RectTransform& c, const Vector2& localScale, co
     Vector2 pivotPos = aMin + (aMax - aMin) * c.pivot + c.anchoredPosition;
     outRect = {-size.x * c.pivot.x, -size.y * c.pivot.y, size.x, size.y};
     outMap.offset = pm.Apply(pivotPos);
-    outMap.scale = pm.scale * localScale;
+    float fit = 1.f;
+    if (c.shrinkToFit && size.x > 0.f && size.y > 0.f)
+        fit = std::min({1.f, pr.width / size.x, pr.height / size.y});
+    outMap.scale = pm.scale * localScale * std::max(fit, 0.f);
 }
 
 namespace {

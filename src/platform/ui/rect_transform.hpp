@@ -57,6 +57,9 @@ public:
     Vector2 pivot{0.5f, 0.5f};
     Vector2 sizeDelta{100.f, 100.f};
     Vector2 anchoredPosition{0.f, 0.f};
+    // Scaled down evenly about its pivot (never up) when its rect is wider or taller than its parent's,
+    // so a panel made for the usual phone still fits a narrower or shorter screen whole.
+    bool shrinkToFit = false;
 
     // The rect in local space (origin at the pivot), in canvas units.
     Rect rect() const;
