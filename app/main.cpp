@@ -89,8 +89,8 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0.0, 600.0));
     cli.add_option("--consent", o.consent, "Where the consent client places the player: eea, other, timeout or error")
         ->check(CLI::IsMember({"eea", "other", "timeout", "error"}));
-    cli.add_option("--remote", o.remote, "Remote configuration source: FILE or an http(s) URL answering {\"AdsSettings\": \"...\"}");
-    cli.add_option("--adblock-probe", o.adblockProbe, "Address the ad-blocker check fetches (the shipped settings name none)");
+    cli.add_option("--remote", o.remote, "Remote configuration source: FILE or an https URL (http only to 127.0.0.1 or localhost) answering {\"AdsSettings\": \"...\"}");
+    cli.add_option("--adblock-probe", o.adblockProbe, "https address the ad-blocker check fetches (the shipped settings name none)");
     std::vector<std::string> shots;
     cli.add_option("--screenshot-at", shots, "SECONDS:FILE.png, repeatable: write what the window shows");
     cli.add_option("--quit-after", o.quitAfter, "Quit once the game clock reaches this many seconds")
