@@ -445,6 +445,10 @@ int RunGame(const Options& given, const char* argv0) {
         // The demo plays on its own: the bot starts each run and sizes the blob for the hazards ahead.
         if (o.autoplay || (demo && o.script.empty())) AddAutoplay(engine);
         if (!engine.LoadSceneNow(o.scene)) exitCode = 1;
+        // A run straight into the game scene that asks for ads (a QA run) starts the ad layer as the
+        // start-up scene's splash would; without --ads-fill such a run stays free of ads.
+        if (o.scene != 0 && o.adsFill)
+            if (AdsManager* ads = AdsManager::Instance.get()) ads->Initialize_AdNetworks();
 
         if (replaying) {
             KeyActions actions;

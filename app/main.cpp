@@ -85,14 +85,15 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(64, 1 << 20));
     auto* off = cli.add_flag("--offline", o.offline, "Force the network to be unreachable");
     cli.add_flag("--online", o.online, "Force the network to be reachable")->excludes(off);
-    cli.add_option("--ads-fill", o.adsFill, "Chance (0..1) that an ad load of either network brings an ad")
+    cli.add_option("--ads-fill", o.adsFill,
+                   "Chance (0..1) that an ad load of either network brings an ad; with --scene 1 the ad layer starts as the splash starts it")
         ->check(Number(0.0, 1.0, "a chance", "P"));
     cli.add_option("--ads-latency", o.adsLatency, "Seconds from an ad load request to its answer")
         ->check(Seconds(0.0, 600.0));
     cli.add_option("--consent", o.consent, "Where the consent client places the player: eea, other, timeout or error")
         ->check(CLI::IsMember({"eea", "other", "timeout", "error"}));
-    cli.add_option("--remote", o.remote, "Remote configuration source: FILE or an http(s) URL answering {\"AdsSettings\": \"...\"}");
-    cli.add_option("--adblock-probe", o.adblockProbe, "Address the ad-blocker check fetches (the shipped settings name none)");
+    cli.add_option("--remote", o.remote, "Remote configuration source: FILE or an https URL (http only to 127.0.0.1 or localhost) answering {\"AdsSettings\": \"...\"}");
+    cli.add_option("--adblock-probe", o.adblockProbe, "https address the ad-blocker check fetches (the shipped settings name none)");
     std::vector<std::string> shots;
     cli.add_option("--screenshot-at", shots,
                    "SECONDS:FILE.png or EVENT+SECONDS:FILE.png (after the first trace event of that type), "

@@ -156,6 +156,10 @@ TEST(RemoteSettingsTest, TheServiceAnswerDecidesAndBadAnswersKeepTheCachedRecord
         // A file source that is a device or a FIFO is refused at once instead of read without end.
         {"/dev/zero", 20, false, "LastFetchStatus: Failure"},
         {fifo, 20, false, "LastFetchStatus: Failure"},
+        // Plain http beyond this machine is never requested; https is the remote source's scheme.
+        {"http://config.example.com/remote.json", 20, false, "LastFetchStatus: Failure"},
+        // A build with no source configured simply keeps its stored record: no error, nothing fetched.
+        {"", 20, false, "no remote source is configured"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);
@@ -172,6 +176,14 @@ TEST(RemoteSettingsTest, TheServiceAnswerDecidesAndBadAnswersKeepTheCachedRecord
         }
         if (c.delay == 30 && !*c.log) {
             EXPECT_EQ(AdsManager::RemoteSettings().AdBlockerAfterXLevel, 3);
+        }
+        if (c.source.rfind("http://config.example.com", 0) == 0) {
+            EXPECT_NE(w.TraceOf("remote").back().find("plain http is only for this machine"), std::string::npos)
+                << w.TraceOf("remote").back();
+        }
+        if (c.source.empty()) {
+            for (auto& l : w.logs) EXPECT_NE(l.rfind("error", 0), 0u) << l;
+            EXPECT_TRUE(w.TraceOf("remote").empty()) << "nothing is asked of the client";
         }
     }
 }

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "game_run.hpp"
+#include "scenario/game_run.hpp"
 #include "platform/prefs/player_prefs.hpp"
 
 namespace fs = std::filesystem;

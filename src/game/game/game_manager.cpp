@@ -162,9 +162,8 @@ void GameManager::Revive() {
     if (auto* s = Wired(scaleController, "scaleController")) s->OnRevive();
     if (auto* m = Wired(playerMovement, "playerMovement")) m->OnRevive();
     if (auto* b = Wired(blobSliceController, "blobSliceController")) b->OnRevive();
-    // Asked from inside the revive ad's reward, whose end clears what is pending: a shield follows only
-    // if this second request is granted on its own.
-    if (auto* r = Wired(playerRewardControl, "playerRewardControl")) r->GiveShield(kReviveShieldSeconds);
+    // The revive's short shield comes with the revive's own ad: a revive is one ad.
+    if (auto* r = Wired(playerRewardControl, "playerRewardControl")) r->GrantShield(kReviveShieldSeconds);
 }
 
 void GameManager::RestartLevel() {

@@ -44,8 +44,14 @@ void ConsentController::GatherConsent(bool debugConsent, bool targetUnderAge, On
         ThreadDispatcher::Enqueue([self, error] {
             ConsentController* c = self.get();
             if (!c || !c->m_OnComplete) return;
-            if (error) return c->m_OnComplete("Consent UpdateError : " + *error);
-            if (ConsentClient::CanRequestAds()) return c->m_OnComplete(std::nullopt);
+            if (error) {
+                UnknownConsent();
+                return c->m_OnComplete("Consent UpdateError : " + *error);
+            }
+            if (ConsentClient::CanRequestAds()) {
+                c->KnownConsent();
+                return c->m_OnComplete(std::nullopt);
+            }
             c->timeout = 0.f;
             c->duration = 10.f;
             if (AdsManager* ads = AdsManager::Instance.get()) ads->SetAppOpenAutoShow(false);
@@ -53,7 +59,10 @@ void ConsentController::GatherConsent(bool debugConsent, bool targetUnderAge, On
                 ThreadDispatcher::Enqueue([self, formError] {
                     ConsentController* cc = self.get();
                     if (!cc || !cc->m_OnComplete) return;
-                    if (formError) return cc->m_OnComplete("Consent ShowError : " + *formError);
+                    if (formError) {
+                        UnknownConsent();
+                        return cc->m_OnComplete("Consent ShowError : " + *formError);
+                    }
                     cc->CheckPurposeConsent();
                     cc->m_OnComplete(std::nullopt);
                 });
@@ -69,13 +78,30 @@ Routine ConsentController::WaitForConsentForm() {
             {
                 PlayerPrefs::Transaction answer;
                 SetIsEurArea(false);
-                SetIsPersonalized(false);
+                UnknownConsent();
             }
             if (m_OnComplete)
                 m_OnComplete(Str("Consent Timeout : Failed to get consent info within ", duration, " seconds."));
             co_return;
         }
         co_await NextFrame{};
+    }
+}
+
+// Consent that could not be learned (an error, no answer in time) is not consent: non-personalised ads
+// until an attempt succeeds.
+void ConsentController::UnknownConsent() { SetIsPersonalized(false); }
+
+// A successful update without a form says what holds now: outside the region personalised ads need no
+// consent; consent obtained before is read again from what the form stored. So a launch that once met
+// an error does not stay non-personalised for good.
+void ConsentController::KnownConsent() {
+    if (ConsentClient::consentStatus() == ConsentClient::Status::NotRequired) {
+        PlayerPrefs::Transaction answer;
+        SetIsEurArea(false);
+        SetIsPersonalized(true);
+    } else if (ConsentClient::consentStatus() == ConsentClient::Status::Obtained) {
+        CheckPurposeConsent();
     }
 }
 

@@ -18,6 +18,7 @@ JD_REGISTER_COMPONENT(FakeRating) {
     t.Method("ShowFakeRatingPanel", &FakeRating::ShowFakeRatingPanel);
     t.Method("Rate", &FakeRating::Rate);
     t.Method("OnSubmitFakeRating", &FakeRating::OnSubmitFakeRating);
+    t.Method("Close", &FakeRating::Close);
 }
 JD_REGISTER_COMPONENT(AppRating) { t.Method("RateAndReview", &AppRating::RateAndReview); }
 
@@ -48,6 +49,15 @@ void FakeRating::Start() {
 void FakeRating::ShowFakeRatingPanel() {
     if (onetime() != 0) return;
     if (GameObject* p = Popup.get()) p->SetActive(true);
+}
+
+void FakeRating::Close() {
+    if (GameObject* p = Popup.get()) p->SetActive(false);
+}
+
+bool FakeRating::Shown() const {
+    GameObject* p = Popup.get();
+    return p && p->activeInHierarchy();
 }
 
 void FakeRating::Rate(int count) {

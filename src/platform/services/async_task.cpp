@@ -35,7 +35,7 @@ bool Take(Task& t) {
     if (OutsideAnswers::mode() == OutsideAnswers::Mode::Replay) {
         std::optional<std::string> recorded = OutsideAnswers::Next(t.source);
         if (!recorded) return false;
-        if (!ReadHttpResult(*recorded, t.answer)) t.answer = {false, 0, {}, "the recording's answer cannot be read"};
+        if (!ReadHttpResult(*recorded, t.answer)) { t.answer = {}; t.answer.error = "the recording's answer cannot be read"; }
         return true;
     }
     if (!(t.deterministic ? Time::unscaledTime + 1e-9 >= t.due : t.finished.load(std::memory_order_acquire))) return false;

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <memory>
 #include <mutex>
 #include <sstream>
 
@@ -32,11 +33,104 @@ void GlobalInit() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
+
+struct UrlPart {
+    char* text = nullptr;
+    ~UrlPart() { curl_free(text); }
+};
+
+bool IsLoopbackHost(std::string_view host) {
+    if (host == "localhost" || host == "[::1]" || host == "::1") return true;
+    // 127.0.0.0/8, as four decimal numbers (curl has already normalised the address form).
+    if (host.rfind("127.", 0) != 0) return false;
+    int dots = 0;
+    for (char c : host) {
+        if (c == '.') ++dots;
+        else if (c < '0' || c > '9') return false;
+    }
+    return dots == 3;
+}
 }  // namespace
+
+const char* HttpFailureName(HttpFailure f) {
+    switch (f) {
+        case HttpFailure::None: return "none";
+        case HttpFailure::Status: return "status";
+        case HttpFailure::Resolve: return "resolve";
+        case HttpFailure::Connect: return "connect";
+        case HttpFailure::Dropped: return "dropped";
+        case HttpFailure::Timeout: return "timeout";
+        case HttpFailure::Tls: return "tls";
+        case HttpFailure::TooBig: return "too big";
+        case HttpFailure::Refused: return "refused";
+        case HttpFailure::Other: return "other";
+    }
+    return "other";
+}
+
+std::string HttpAddressProblem(std::string_view url) {
+    GlobalInit();
+    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> u(curl_url(), &curl_url_cleanup);
+    if (!u || curl_url_set(u.get(), CURLUPART_URL, std::string(url).c_str(), 0) != CURLUE_OK)
+        return "it is not an address";
+    UrlPart scheme, host;
+    if (curl_url_get(u.get(), CURLUPART_SCHEME, &scheme.text, 0) != CURLUE_OK ||
+        curl_url_get(u.get(), CURLUPART_HOST, &host.text, 0) != CURLUE_OK)
+        return "it names no host";
+    const std::string_view s = scheme.text;
+    if (s == "https") return {};
+    if (s == "http") {
+        if (IsLoopbackHost(host.text)) return {};
+        return "plain http is only for this machine's loopback addresses; use https";
+    }
+    return "only https addresses are requested";
+}
+
+HttpFailure ClassifyHttp(int curlCode, long status, bool tooBig) {
+    if (tooBig) return HttpFailure::TooBig;
+    switch (CURLcode(curlCode)) {
+        case CURLE_OK: return status >= 200 && status < 300 ? HttpFailure::None : HttpFailure::Status;
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY: return HttpFailure::Resolve;
+        case CURLE_COULDNT_CONNECT: return HttpFailure::Connect;
+        case CURLE_GOT_NOTHING:
+        case CURLE_RECV_ERROR:
+        case CURLE_SEND_ERROR:
+        case CURLE_PARTIAL_FILE:
+        case CURLE_WEIRD_SERVER_REPLY:
+        case CURLE_HTTP2:
+        case CURLE_HTTP2_STREAM: return HttpFailure::Dropped;
+        case CURLE_OPERATION_TIMEDOUT: return HttpFailure::Timeout;
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CIPHER:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_ENGINE_NOTFOUND:
+        case CURLE_SSL_ENGINE_SETFAILED:
+        case CURLE_SSL_ENGINE_INITFAILED:
+        case CURLE_USE_SSL_FAILED:
+        case CURLE_SSL_SHUTDOWN_FAILED:
+        case CURLE_SSL_CRL_BADFILE:
+        case CURLE_SSL_ISSUER_ERROR:
+        case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+        case CURLE_SSL_INVALIDCERTSTATUS:
+        case CURLE_SSL_CLIENTCERT: return HttpFailure::Tls;
+        case CURLE_FILESIZE_EXCEEDED: return HttpFailure::TooBig;
+        case CURLE_UNSUPPORTED_PROTOCOL:
+        case CURLE_TOO_MANY_REDIRECTS: return HttpFailure::Refused;
+        default: return HttpFailure::Other;
+    }
+}
 
 HttpResult HttpGet(const HttpRequest& req) {
     GlobalInit();
     HttpResult r;
+    if (std::string problem = HttpAddressProblem(req.url); !problem.empty()) {
+        r.failure = HttpFailure::Refused;
+        r.error = "'" + req.url + "' is not requested: " + problem;
+        return r;
+    }
     CURL* curl = curl_easy_init();
     if (!curl) {
         r.error = "libcurl could not start a request";
@@ -45,7 +139,7 @@ HttpResult HttpGet(const HttpRequest& req) {
     Sink sink{&r.body, req.maxBytes};
     char err[CURL_ERROR_SIZE] = {0};
     curl_easy_setopt(curl, CURLOPT_URL, req.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");  // http passed the loopback test above
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
@@ -69,21 +163,25 @@ HttpResult HttpGet(const HttpRequest& req) {
     } else {
         r.error = err[0] ? std::string(err) : std::string(curl_easy_strerror(code));
     }
+    r.failure = ClassifyHttp(int(code), r.status, sink.tooBig);
     curl_easy_cleanup(curl);
     return r;
 }
 
 std::string WriteHttpResult(const HttpResult& r) {
-    return Str(r.transportOk ? 1 : 0, ' ', r.status, ' ', WriteWord(r.error), ' ', WriteWord(r.body));
+    return Str(r.transportOk ? 1 : 0, ' ', r.status, ' ', int(r.failure), ' ', WriteWord(r.error), ' ',
+               WriteWord(r.body));
 }
 
 bool ReadHttpResult(const std::string& line, HttpResult& r) {
     std::istringstream in(line);
-    int ok = -1;
+    int ok = -1, failure = -1;
     std::string error, body, extra;
     r = {};
-    if (!(in >> ok >> r.status >> error >> body) || (ok != 0 && ok != 1) || (in >> extra)) return false;
+    if (!(in >> ok >> r.status >> failure >> error >> body) || (ok != 0 && ok != 1) || (in >> extra)) return false;
+    if (failure < int(HttpFailure::None) || failure > int(HttpFailure::Other)) return false;
     r.transportOk = ok == 1;
+    r.failure = HttpFailure(failure);
     return ReadWord(error, r.error) && ReadWord(body, r.body);
 }
 

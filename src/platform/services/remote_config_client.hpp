@@ -33,6 +33,8 @@ public:
     };
 
     static Settings& settings();
+    // Whether this build names a remote source at all (a shipped build without one fetches nothing).
+    static bool Configured() { return !settings().source.empty(); }
     static void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done);
     static void SetDefaultsAsync(std::map<std::string, std::string> defaults, std::function<void()> done);
     // done(completed): false when the task itself could not finish (it always does here).

@@ -61,7 +61,11 @@ bool Script::LoadText(const std::string& text, const std::string& name) {
 }
 
 void Script::Install(Engine& e) {
-    e.AddSystem(Phase::Input, [this] { RunDue(Time::time); });
+    clock_ = Time::time;
+    e.AddSystem(Phase::Input, [this, &e] {
+        clock_ += e.gamePaused() ? Time::unscaledDeltaTime : Time::deltaTime;
+        RunDue(clock_);
+    });
 }
 
 void Script::RunDue(double now) {

@@ -348,6 +348,7 @@ int RunWindow(Engine& engine, const WindowOptions& opt) {
         size_t nextShot = 0;
         bool f12 = false;
         bool pointerDown = false;
+        int screenSleep = 0;  // none of the SleepTimeout values: the first frame applies the setting
 
         Input::Reset();
         Layout layout;
@@ -455,6 +456,13 @@ int RunWindow(Engine& engine, const WindowOptions& opt) {
             layout.Update(win);
             Screen::width = layout.vw;
             Screen::height = layout.vh;
+            if (Screen::sleepTimeout != screenSleep) {
+                screenSleep = Screen::sleepTimeout;
+                if (screenSleep == SleepTimeout::NeverSleep)
+                    SDL_DisableScreenSaver();
+                else
+                    SDL_EnableScreenSaver();
+            }
 
             double now = Now();
             double dt = std::clamp(now - last, 0.0, 0.25);
