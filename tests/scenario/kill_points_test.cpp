@@ -133,11 +133,13 @@ protected:
     jd::test::TempDir start_{"jd-kill-start"};
 };
 
-// The waiting screen of level 2: the shop button is shown and a pre-run offer may be the accessory.
+// The waiting screen of level 2: the shop button is shown and a pre-run offer may be the accessory; once
+// it is declined the rating popup takes its turn and is put away.
 void Level2(const fs::path& data) {
     jd::PlayerPrefs::Open(data.string());
     jd::PlayerPrefs::SetInt("VisibleLevelId", 2);
     jd::PlayerPrefs::SetInt("LevelNo", 1);
+    jd::PlayerPrefs::SetInt("tutorialFirst", 0);  // level 1 showed the first-launch tutorial
     jd::PlayerPrefs::Close();
 }
 
@@ -146,6 +148,7 @@ void Level2(const fs::path& data) {
 TEST_F(KillPoints, AShopUnlockIsStoredWholeOrNotAtAll) {
     Check({"shop unlock", "--ads-fill 1", 10,
            "at 6.5 click Canvas/AccessoryOffer/Window/NoThanksBtn\n"
+           "at 6.7 click Services/FakeRating/Popup/Card/Close\n"
            "at 7 click Canvas/ShopBtn\n"
            "at 7.6 click Canvas/ShopPanel/Sheet/Items/Grid/Item1/Locked/Ad\n"
            "at 7.8 ad watch\n",
@@ -155,6 +158,7 @@ TEST_F(KillPoints, AShopUnlockIsStoredWholeOrNotAtAll) {
 TEST_F(KillPoints, ASkinUnlockIsStoredWholeOrNotAtAll) {
     Check({"skin unlock", "--ads-fill 1", 12,
            "at 6.5 click Canvas/AccessoryOffer/Window/NoThanksBtn\n"
+           "at 6.7 click Services/FakeRating/Popup/Card/Close\n"
            "at 7 click Canvas/ShopBtn\n"
            "at 7.5 click Canvas/ShopPanel/Sheet/SkinsTab\n"
            "at 7.8 click Canvas/ShopPanel/Sheet/Skins/Grid/Skin5/Locked\n"
