@@ -110,8 +110,17 @@ int main(int argc, char** argv) {
     SolveOptions so;
     auto* solve = cli.add_subcommand("solve", "Play catalogue rows headless and print one line per row: won or failed");
     solve->add_option("--level", so.level, "Only normal row N (1-based)")->check(CLI::Range(1, 99));
-    solve->add_option("--policy", so.policy, "Who sets the size: bot, or a fixed small, default or big slider")
-        ->check(CLI::IsMember({"bot", "small", "default", "big"}));
+    solve->add_option("--race", so.race, "Only race row N (1-based)")->check(CLI::Range(1, 99));
+    solve->add_option("--policy", so.policies,
+                      "Who sets the size (repeatable): bot (default), fixed:V, sweep (fixed:0.00 to 1.00), "
+                      "alternate:A,B,SECONDS, random:SECONDS, react:REST,TO,SECONDS (rest at REST, switch to TO "
+                      "after standing still SECONDS, back after moving SECONDS), crowd (a list of the crude ones)");
+    solve->add_option("--fps", so.fps, "Frames per second of game time (default 50, the physics step)")
+        ->check(CLI::Range(5.0, 240.0));
+    solve->add_option("--seed", so.seed, "Seed of the game's generator and of the random policy (default 1)");
+    solve->add_option("--jobs", so.jobs, "Runs played at once in worker processes (default 1)")->check(CLI::Range(1, 64));
+    solve->add_option("--out", so.out, "Also write every run to FILE: policy, row, outcome, seconds, parts, reason");
+    solve->add_flag("--summary", so.summaryOnly, "Only the summary line of each policy (and every soft-lock)");
 
     try {
         cli.parse(argc, argv);

@@ -200,6 +200,7 @@ void GameManager::LevelComplete(float wait) {
 }
 
 void GameManager::AiFinishLine() {
+    TraceEvent("race").Field("runner", "AI").Field("first", !isLevelComplete);
     if (Animator* ai = Wired(Ai_Animaitor, "Ai_Animaitor")) ai->SetTrigger("Win");
     if (auto* m = Wired(AIPlayerMovement, "AIPlayerMovement")) m->OnFinishLine();
 }

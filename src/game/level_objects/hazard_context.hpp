@@ -39,6 +39,8 @@ void Play(SoundType type);
 void Buzz();
 // The height of the blob's top above its feet at a slider value (the capsule, as the size scales it).
 float BlobHeightAt(float sliderValue);
+// The blob's radius (half its depth along the track) at a slider value.
+float BlobRadiusAt(float sliderValue);
 
 // One "hazard" trace line: which kind, what it did.
 void Trace(std::string_view kind, std::string_view what);
