@@ -246,6 +246,18 @@ int RunGame(const Options& given, const char* argv0) {
         std::cerr << "--replay plays a recording back headless: add --headless\n";
         return 2;
     }
+    SizePolicy policy;
+    if (!o.policy.empty()) {
+        std::string why;
+        if (!SizePolicy::Parse(o.policy, policy, why)) {
+            std::cerr << "--policy " << why << "\n";
+            return 2;
+        }
+        if (!o.autoplay) {
+            std::cerr << "--policy says who plays for --autoplay: add --autoplay\n";
+            return 2;
+        }
+    }
     Recording recording;
     if (!o.replay.empty()) {
         std::string why;
@@ -356,7 +368,10 @@ int RunGame(const Options& given, const char* argv0) {
         });
         LoadContent(engine, assets);
         // The demo plays on its own: the bot starts each run and sizes the blob for the hazards ahead.
-        if (o.autoplay || (demo && o.script.empty())) AddAutoplay(engine);
+        if (o.autoplay || (demo && o.script.empty())) {
+            SizeBot* bot = AddAutoplay(engine);
+            if (!o.policy.empty()) bot->SetPolicy(policy, uint32_t(o.seed.value_or(1)));
+        }
         if (!engine.LoadSceneNow(o.scene)) exitCode = 1;
 
         if (!o.replay.empty()) {

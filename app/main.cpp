@@ -101,6 +101,9 @@ int main(int argc, char** argv) {
     std::string window;
     cli.add_option("--window", window, "WxH: the window's size in pixels (default 540x960)");
     cli.add_flag("--autoplay", o.autoplay, "The bot plays: it sets the size slider from the hazards ahead and starts each run");
+    cli.add_option("--policy", o.policy,
+                   "With --autoplay: who moves the slider, as solve's --policy (bot, fixed:V, alternate:A,B,SECONDS, "
+                   "random:SECONDS, react:REST,TO,SECONDS)");
 
     std::vector<std::string> paths;
     auto* validate = cli.add_subcommand("validate", "Check scenes and templates; list every error; exit 1 on any");

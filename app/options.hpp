@@ -49,6 +49,7 @@ struct Options {
     int windowWidth = 540;  // --window WxH
     int windowHeight = 960;
     bool autoplay = false;
+    std::string policy;  // --policy for --autoplay; the bot when empty
 };
 
 struct SolveOptions {

@@ -56,8 +56,11 @@ float ScaleFactor() {
     return s ? s->_ScaleFactor : 0.f;
 }
 
-void Hold(bool on) {
-    if (PlayerMovement* m = Movement()) m->TempStop = on;
+void Hold(bool on, SizeNeed need) {
+    PlayerMovement* m = Movement();
+    if (!m) return;
+    m->TempStop = on;
+    if (!on || need != SizeNeed::None) m->holdNeed = on ? need : SizeNeed::None;
 }
 bool Held() {
     PlayerMovement* m = Movement();

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "game/effects/sound_type.hpp"
+#include "game/player/size_need.hpp"
 #include "platform/math/math.hpp"
 
 namespace jd {
@@ -29,8 +30,8 @@ bool ShieldActive();
 float PlayerScale();
 // _ScaleFactor of the size controller; 0 without one.
 float ScaleFactor();
-// Sets or clears TempStop of the player's runner.
-void Hold(bool on);
+// Sets or clears TempStop of the player's runner; a hold says which way the size must go to end it.
+void Hold(bool on, SizeNeed need = SizeNeed::None);
 bool Held();
 // Fires a saved animation trigger on the player.
 void Trigger(int hash, bool saveLastState = true);

@@ -118,9 +118,11 @@ void SizeBot::SetPolicy(const SizePolicy& p, uint32_t seed) {
 }
 
 float SizeBot::Choose(float z, float size) const {
-    const float radius = LevelGates::RadiusAt(std::max(size, 0.05f));
+    // A hazard is behind once even the largest blob, a frame's run further on, would not reach back to
+    // it: resizing any earlier pushes the blob into what it has only just passed under.
+    const float back = z - std::max(LevelGates::RadiusAt(1.f), LevelGates::RadiusAt(size)) - frameRun_;
     for (const LevelGate& g : gates_.all()) {
-        if (z - radius > g.zMax) continue;  // behind the blob
+        if (back > g.zMax) continue;        // behind the blob
         if (g.zMin - lookAhead > z) break;  // too far ahead still (sorted by front)
         SizeWindow w;
         if (!g.Window(w)) continue;
@@ -198,6 +200,7 @@ void SizeBot::Update() {
     }
 
     const float z = runner->transform()->position().z;
+    frameRun_ = runner->ForwardSpeed * std::max(float(Time::deltaTime), Time::fixedDeltaTime);
     if (gm->isGameStarted && startedAt_ < 0.0) {
         startedAt_ = Time::time;
         lastZ_ = z;

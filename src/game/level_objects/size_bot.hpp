@@ -67,6 +67,7 @@ private:
     LevelGates gates_;
     float waited_ = 0.f;
     float lookedAtOffer_ = 0.f;
+    float frameRun_ = 0.f;  // how far the runner gets in one frame (or physics step, if longer)
     // Crude policies' own clock and memory, from the start of each run.
     double startedAt_ = -1.0;
     float randomValue_ = 0.f;
