@@ -20,6 +20,7 @@
 
 #include "game/game/game_manager.hpp"
 #include "game/game/level_manager.hpp"
+#include "game/level_objects/level_gates.hpp"
 #include "game/level_objects/size_bot.hpp"
 #include "game/player/blob_slice_controller.hpp"
 #include "game/player/player_movement.hpp"
@@ -34,6 +35,7 @@
 #include "platform/core/time.hpp"
 #include "platform/core/trace.hpp"
 #include "platform/device/reachability.hpp"
+#include "platform/physics/collider.hpp"
 #include "platform/prefs/player_prefs.hpp"
 
 namespace fs = std::filesystem;
@@ -100,17 +102,28 @@ std::string Fmt(const char* f, double a) {
     return b;
 }
 
-// The level piece the blob is at: the last child of the level that starts at or before its front and
-// is no stretch of track.
-std::string PieceAt(GameObject* level, float z) {
+// The level piece the blob is at: the last child of the level that reaches into its lane, starts at or
+// before its front and is no stretch of track (the opponent's pieces and scenery such as a race's lane
+// line are passed over).
+std::string PieceAt(GameObject* level, const Vector3& at) {
     if (!level) return "";
+    const float reach = LevelGates::RadiusAt(1.f);
     std::string best;
     float bestZ = -1e9f;
     for (Transform* t : level->transform()->children()) {
         GameObject* g = t->gameObject();
-        const float pz = t->position().z;
-        if (g->CompareTag("Ground") || pz > z + 3.f || pz < bestZ) continue;
-        bestZ = pz;
+        if (g->CompareTag("Ground")) continue;
+        std::vector<Collider*> cols;
+        g->GetComponentsInChildren<Collider>(cols, true);
+        float front = 1e9f;
+        bool inLane = false;
+        for (const Collider* c : cols) {
+            const Bounds b = c->bounds();
+            front = std::min(front, b.min().z);
+            inLane = inLane || (b.max().x >= at.x - reach && b.min().x <= at.x + reach);
+        }
+        if (!inLane || front > at.z + reach || front < bestZ) continue;
+        bestZ = front;
         best = g->name;
     }
     return best;
@@ -182,23 +195,26 @@ Result PlayRow(const Task& task, const SolveOptions& o, const char* argv0) {
             PlayerMovement* runner = gm ? gm->playerMovement.get() : nullptr;
             LevelManager* lm = gm ? gm->levelManager.get() : nullptr;
             GameObject* level = lm ? lm->obj.get() : nullptr;
-            const float z = runner ? runner->transform()->position().z : 0.f;
+            const Vector3 at = runner ? runner->transform()->position() : Vector3(0.f);
+            const float z = at.z;
             const auto& lines = Trace::Captured();
             for (; seen < lines.size() && !done; ++seen) {
                 const std::string& l = lines[seen];
                 if (IsType(l, "race") && FieldOf(l, "runner") == "AI" && aiFinishedAt < 0.0) aiFinishedAt = Time::time;
                 if (IsType(l, "finish")) {
                     done = true;
-                    if (aiFinishedAt < 0.0) {
-                        r.outcome = Outcome::Won;
-                    } else {
+                    if (aiFinishedAt >= 0.0) {
                         r.reason = "lost the race: the opponent reached the chest " +
                                    Fmt("%.1f", Time::time - aiFinishedAt) + " s earlier";
+                    } else {
+                        r.outcome = Outcome::Won;
+                        if (PlayerMovement* ai = gm ? gm->AIPlayerMovement.get() : nullptr; ai && task.row.race)
+                            r.reason = "the opponent " + Fmt("%.0f", z - ai->transform()->position().z) + " units behind";
                     }
                 }
                 if (IsType(l, "death")) {
                     r.reason = FieldOf(l, "reason") + " at z " + Fmt("%.0f", z);
-                    const std::string piece = PieceAt(level, z);
+                    const std::string piece = PieceAt(level, at);
                     if (!piece.empty()) r.reason += " (" + piece + ")";
                     done = true;
                 }
@@ -212,6 +228,15 @@ Result PlayRow(const Task& task, const SolveOptions& o, const char* argv0) {
                 if (BlobSliceController* s = gm->blobSliceController.get())
                     r.partsLost = std::max(r.partsLost, s->SlicedCount());
             if (done || startedAt < 0.0 || !runner) continue;
+            if (runner->transform()->position().y < kFellBelow && probeFrom < 0.0) {
+                // Nothing ends a fall: the run would go on under the track for ever.
+                r.outcome = Outcome::SoftLock;
+                r.reason = "soft-lock at z " + Fmt("%.0f", z) + ": " + SoftLockWhy(gm, runner, lastHold);
+                const std::string piece = PieceAt(level, at);
+                if (!piece.empty()) r.reason += " (after " + piece + ")";
+                done = true;
+                continue;
+            }
             if (z > bestZ + kHeadway) {
                 bestZ = z;
                 lastHeadwayAt = Time::time;
@@ -222,7 +247,7 @@ Result PlayRow(const Task& task, const SolveOptions& o, const char* argv0) {
             if (probeFrom < 0.0 && still > kStillSeconds) {
                 probeFrom = lastHeadwayAt;
                 stoodAt = "z " + Fmt("%.0f", z);
-                const std::string piece = PieceAt(level, z);
+                const std::string piece = PieceAt(level, at);
                 if (!piece.empty()) stoodAt += " (" + piece + ")";
                 lastHold = HoldReason(level, lastHold);
             }
@@ -239,7 +264,9 @@ Result PlayRow(const Task& task, const SolveOptions& o, const char* argv0) {
                     b->overrideSize = kProbeSizes[turn];
                 }
             } else if (Time::time - startedAt > o.maxSeconds) {
-                r.reason = "out of time";
+                r.reason = "out of time at z " + Fmt("%.0f", z);
+                const std::string piece = PieceAt(level, at);
+                if (!piece.empty()) r.reason += " (" + piece + ")";
                 done = true;
             }
         }
@@ -289,7 +316,7 @@ std::string RowLine(const Row& row, const Result& r) {
     char line[160];
     std::snprintf(line, sizeof line, "%-8s %-9s %6.1f s  parts lost %d", row.Name().c_str(), OutcomeWord(r.outcome),
                   r.seconds, r.partsLost);
-    return std::string(line) + (r.outcome == Outcome::Won ? "" : "  (" + r.reason + ")");
+    return std::string(line) + (r.reason.empty() ? "" : "  (" + r.reason + ")");
 }
 
 // Runs every task, in `jobs` worker processes when more than one; `done` sees each result in task order.

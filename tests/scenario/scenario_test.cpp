@@ -139,12 +139,12 @@ int ClientCalls(const GameRun& r, const std::string& kind) {
 // through the ad timer's gate (the level ends) not in the first 10 s either. Each closes by itself.
 TEST(ScenarioTest, TenLevelsWithFullFillShowInterstitialsExactlyWherePacingAllows) {
     GameRun r("ads-fill-1");
-    std::string script = TapEvery(0.5, 420);
+    std::string script = TapEvery(0.5, 560);
     // Extra paced requests: before the first delay (the gate's test, not the paced show's), three seconds
     // after the level-2 ad, then well after it.
-    script += "at 8 ad interstitial LevelRestart\nat 79 ad interstitial LevelRestart\nat 100 ad interstitial LevelRestart\n";
+    script += "at 8 ad interstitial LevelRestart\nat 82.5 ad interstitial LevelRestart\nat 100 ad interstitial LevelRestart\n";
     r.Script(script);
-    r.Play("--autoplay --ads-fill 1 --script " + (r.dir / "script.txt").string() + " --seconds 420");
+    r.Play("--autoplay --ads-fill 1 --script " + (r.dir / "script.txt").string() + " --seconds 560");
     ASSERT_EQ(r.exitCode, 0);
 
     int completes = 0;
@@ -294,8 +294,9 @@ TEST(ScenarioTest, ReturningToTheForegroundShowsAnAppOpenAdExceptOnTheFirstLaunc
     }
 }
 
-// A player who never touches the slider runs level 7 at the start size into its saw rails: the blob loses
-// parts, dies with "All BodyParts Have Removed", stops where it died, the "LevelFail" interstitial is
+// A player who never touches the slider runs level 7 at the start size into its saw rail and then its
+// fight: the blob loses its arms, is beaten with "Your height is smaller than enemy", stops where it died,
+// the "LevelFail" interstitial is
 // asked for 2 s later, the fail panel opens 4 s after the death with the revive offer, and 5 s after that
 // only the skip button is left. The level never finishes.
 TEST(ScenarioTest, AtTheStartSizeTheSawsCutTheBlobToDeathAndThePanelEndsWithTheSkipButton) {
@@ -306,7 +307,7 @@ TEST(ScenarioTest, AtTheStartSizeTheSawsCutTheBlobToDeathAndThePanelEndsWithTheS
 
     auto deaths = r.Of("death");
     ASSERT_EQ(deaths.size(), 1u) << "one death, however many blades follow";
-    EXPECT_EQ(deaths[0]["reason"], "All BodyParts Have Removed");
+    EXPECT_EQ(deaths[0]["reason"], "Your height is smaller than enemy");
     const double died = deaths[0]["t"].get<double>();
     int cutsBefore = 0;
     for (auto& c : r.Of("cut")) cutsBefore += c["t"].get<double>() <= died;
@@ -350,8 +351,8 @@ TEST(ScenarioTest, AtTheStartSizeTheSawsCutTheBlobToDeathAndThePanelEndsWithTheS
 // The rewards across a restart, with networks that always fill and every ad watched: level 1
 // completed, then on level 2's waiting screen the pre-run offer declined, a hat and a skin unlocked in the
 // shops and a shield taken from the start button; forced onto the saw level, the shielded blob passes the
-// arm saws that cut a blob of its size, and the leg saws after the shield's 5 s do cut. The next start of
-// the program finds the hat and the skin worn.
+// arm saws that cut a blob of its size, wins the fight behind them and the leg saws after the shield's 5 s
+// do cut it. The next start of the program finds the hat and the skin worn.
 TEST(ScenarioTest, AShieldedBlobPassesTheSawsAndUnlockedWearablesAreWornAfterARestart) {
     GameRun first("rewards");
     first.Play("--autoplay --seconds 48");
@@ -373,7 +374,7 @@ TEST(ScenarioTest, AShieldedBlobPassesTheSawsAndUnlockedWearablesAreWornAfterARe
         "at 11 click Canvas/ShopPanel/Toggles/Close\n"
         "at 12 click Canvas/StartWithShieldBtn\n"
         "at 12.2 ad watch\n"
-        "at 13.4 slider 0.27\n"
+        "at 13.4 slider 0.65\n"
         "at 13.5 tap\n"
         "at 14 tap\n");
     second.Play("--ads-fill 1 --level 7 --script " + (second.dir / "script.txt").string() + " --seconds 30");
@@ -390,7 +391,7 @@ TEST(ScenarioTest, AShieldedBlobPassesTheSawsAndUnlockedWearablesAreWornAfterARe
                 ++shields;
             }
         }
-        if (e["type"] == "hazard" && e["what"].get<std::string>().find("SawSweepArms") != std::string::npos) {
+        if (e["type"] == "hazard" && e["what"].get<std::string>().find("SawsArms") != std::string::npos) {
             spared += e["what"].get<std::string>().find("spared the shielded blob") != std::string::npos;
             EXPECT_EQ(e["what"].get<std::string>().find(" cut "), std::string::npos) << "the arms stay on";
         }

@@ -122,8 +122,9 @@ float SizeBot::Choose(float z, float size) const {
     // it: resizing any earlier pushes the blob into what it has only just passed under.
     const float back = z - std::max(LevelGates::RadiusAt(1.f), LevelGates::RadiusAt(size)) - frameRun_;
     for (const LevelGate& g : gates_.all()) {
-        if (back > g.zMax) continue;        // behind the blob
-        if (g.zMin - lookAhead > z) break;  // too far ahead still (sorted by front)
+        if (g.zMin - lookAhead > z) break;    // too far ahead still (sorted by where it stood)
+        if (back > g.ZMax()) continue;        // behind the blob
+        if (g.ZMin() - lookAhead > z) continue;
         SizeWindow w;
         if (!g.Window(w)) continue;
         const float m = std::min(kMargin, (w.hi - w.lo) * 0.5f);
@@ -196,7 +197,7 @@ void SizeBot::Update() {
     GameObject* level = lm ? lm->obj.get() : nullptr;
     if (level != level_.get()) {
         level_ = level;
-        gates_.Scan(level);
+        gates_.Scan(level, runner->transform()->position().x);
     }
 
     const float z = runner->transform()->position().z;

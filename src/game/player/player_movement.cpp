@@ -150,7 +150,7 @@ void PlayerMovement::FixedUpdate() {
 void PlayerMovement::OnTriggerExit(Collider& other) {
     GameObject* go = other.gameObject();
     if (go->CompareTag("Reset")) {
-        MinMaxSpeed = Vector2(3.f, 15.f);
+        MinMaxSpeed = kAfterResetSpeed;
     } else if (go->CompareTag("StairExit")) {
         TempStop = true;
         go->SetActive(false);
@@ -178,10 +178,10 @@ void PlayerMovement::LerpSpeedBTWMinMax(float normalizedValue) {
     ForwardSpeed = MinMaxSpeed.y + (MinMaxSpeed.x - MinMaxSpeed.y) * math::Clamp01(normalizedValue);
 }
 
-void PlayerMovement::SpeedUpPlayer() { MinMaxSpeed = Vector2(35.f, 45.f); }
-void PlayerMovement::SpeedSlow() { MinMaxSpeed = Vector2(2.f, 3.f); }
+void PlayerMovement::SpeedUpPlayer() { MinMaxSpeed = kBoostSpeed; }
+void PlayerMovement::SpeedSlow() { MinMaxSpeed = kSlowSpeed; }
 void PlayerMovement::ChangeForwardSpeedOnRod(bool walkingOnRod) {
-    MinMaxSpeed = walkingOnRod ? Vector2(3.f, 6.f) : Vector2(5.f, 15.f);
+    MinMaxSpeed = walkingOnRod ? kRodSpeed : kNormalSpeed;
 }
 void PlayerMovement::SpeedUpAI() { ForwardSpeed = 20.f; }
 void PlayerMovement::ResetAISpeed() { ForwardSpeed = 10.f; }

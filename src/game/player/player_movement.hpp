@@ -21,10 +21,17 @@ class PlayerMovement : public Component {
 public:
     JD_COMPONENT(PlayerMovement)
 
+    // The speed bounds the game writes (at full size, at the smallest size).
+    static constexpr Vector2 kNormalSpeed{5.f, 15.f};
+    static constexpr Vector2 kRodSpeed{3.f, 6.f};
+    static constexpr Vector2 kBoostSpeed{35.f, 45.f};
+    static constexpr Vector2 kSlowSpeed{2.f, 3.f};
+    static constexpr Vector2 kAfterResetSpeed{3.f, 15.f};  // past a trigger tagged "Reset"
+
     bool AIPlayer = false;
     float ForwardSpeed = 10.f;
     // x: speed at full size, y: speed at the smallest size.
-    Vector2 MinMaxSpeed{5.f, 15.f};
+    Vector2 MinMaxSpeed = kNormalSpeed;
     Ref<Animator> AIanim;
     Ref<Rigidbody> rb;
     Ref<CamFollow> FollowCamera;
