@@ -208,8 +208,11 @@ Result PlayRow(const Task& task, const SolveOptions& o, const char* argv0) {
                                    Fmt("%.1f", Time::time - aiFinishedAt) + " s earlier";
                     } else {
                         r.outcome = Outcome::Won;
-                        if (PlayerMovement* ai = gm ? gm->AIPlayerMovement.get() : nullptr; ai && task.row.race)
-                            r.reason = "the opponent " + Fmt("%.0f", z - ai->transform()->position().z) + " units behind";
+                        if (PlayerMovement* ai = gm ? gm->AIPlayerMovement.get() : nullptr; ai && task.row.race) {
+                            const float lead = z - ai->transform()->position().z;
+                            r.reason = lead >= 1.f ? "the opponent " + Fmt("%.0f", lead) + " units behind"
+                                                   : std::string("by a nose: the opponent level with it");
+                        }
                     }
                 }
                 if (IsType(l, "death")) {

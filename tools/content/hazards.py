@@ -101,8 +101,9 @@ def dust():
 
 
 def brick_wall(name, threshold, colors, rows=6, width=TRACK):
-    """Loose bricks behind a trigger that holds a blob too small (not above `threshold`) to smash them."""
-    cols = int(round(width / 0.8))
+    """Loose bricks behind a trigger that holds a blob too small (not above `threshold`) to smash them. A
+    lane's narrow wall has fewer, wider bricks: a race has a wall every few pieces in both lanes."""
+    cols = int(round(width / 0.8)) if width >= TRACK else max(3, int(width / 1.05))
     bricks = []
     w, h, d = width / cols, 0.5, 0.5
     # The bricks the smashing blob throws down in front of it puff when they land; the others stay

@@ -83,6 +83,14 @@ class Level:
         path, x = self.lane("truck", threshold=threshold)
         self.on_straight(path, at=6, x=x)
 
+    def gauntlet(self, fits):
+        """Two saw rails that take arms and legs, 13 units apart (off the track's 10-unit beat, so no rhythm
+        of resizing meets both at the same size by chance): one size for both, held all the way."""
+        path, x = self.lane("saws_all", fits=fits)
+        self.straight(20)
+        self.add(path, z=self.z - 17, x=x)
+        self.add(path, z=self.z - 4, x=x)
+
     def doors(self):
         self.on_straight("hazards/swing_doors", at=5)
 
@@ -216,7 +224,7 @@ LEVELS = {
                 "Green", "Evening"),
     "level05": ([26, ("climb", "stairs"), 22, ("wall", 0.65), 22, ("saws", 0.24, "legs"), 20, ("enemy", 0.55), 20,
                  ("biters", (5.0, 9.0, 13.0, 17.0)), 20, ("truck", 0.3), 22, ("rod", 14), 22, ("blades", 0.24), 20,
-                 ("pickup", 1), ("treasure",), 18, ("crowd", (6.5, 9.0, 11.5, 14.0)), 20, ("saws", 0.22, "legs")],
+                 ("pickup", 1), ("treasure",), 18, ("crowd", (6.5, 9.0, 11.5, 14.0)), 20, ("gauntlet", 0.22)],
                 "Blue", "Night"),
     "level06": ([24, ("fan",), 20, ("blades", 0.22), 18, ("wall", 0.65), 18, ("fan", True), 20,
                  ("crowd_cars", 0.3), 18, ("saws", 0.22, "legs"), 18, ("biters", (5.0, 9.0, 13.0, 17.0)), 18,
@@ -260,19 +268,21 @@ LEVELS = {
 # be stopped before it resizes loses.
 RACES = {
     "race01": ([30, ("wall", 0.6), 24, ("blades", 0.26), 24, ("climb", "stairs"), 24, ("wall", 0.65), 22,
-                ("crowd", (6.5, 9.0, 11.5, 14.0)), 22, ("saws", 0.24, "legs"), 20, ("wall", 0.7), 22,
-                ("truck", 0.3), 22, ("saws", 0.24), 20, ("wall", 0.6)],
-               [("wall", 50), ("blades", 95), ("wall", 140), ("blades", 185), ("wall", 230), ("blades", 275), ("wall", 320)],
+                ("crowd", (6.5, 9.0, 11.5, 14.0)), 22, ("saws", 0.24, "all"), 20, ("wall", 0.7), 22,
+                ("truck", 0.3), 22, ("gauntlet", 0.24), 20, ("crowd", (5.0, 9.0, 13.0, 17.0))],
+               [("wall", 50), ("blades", 95), ("blades", 140), ("blades", 185), ("wall", 230), ("blades", 275),
+                ("blades", 320)],
                "Blue", "Evening"),
     "race02": ([30, ("truck", 0.28), 22, ("blades", 0.24), 20, ("wall", 0.65), 22,
-                ("saws", 0.22, "legs"), 22, ("crowd", (6.5, 9.0, 11.5, 14.0)), 22, ("climb", "stairs"), 22,
-                ("wall", 0.7), 20, ("saws", 0.22, "all"), 22, ("wall", 0.65)],
-               [("blades", 55), ("wall", 100), ("blades", 145), ("wall", 190), ("blades", 235), ("wall", 280)],
+                ("saws", 0.22, "all"), 22, ("crowd", (6.5, 9.0, 11.5, 14.0)), 22, ("climb", "stairs"), 22,
+                ("wall", 0.7), 20, ("gauntlet", 0.22), 22, ("crowd", (5.0, 9.0, 13.0, 17.0))],
+               [("blades", 55), ("wall", 100), ("blades", 145), ("blades", 190), ("blades", 235), ("wall", 280)],
                "Yellow", "Night"),
     "race03": ([30, ("blades", 0.24), 22, ("wall", 0.65), 22, ("climb", "stairs"), 22,
-                ("crowd", (6.5, 9.0, 11.5, 14.0)), 22, ("wall", 0.7), 20, ("saws", 0.22, "legs"), 22,
-                ("truck", 0.28), 22, ("wall", 0.7), 20, ("saws", 0.22), 22, ("wall", 0.75)],
-               [("wall", 50), ("blades", 95), ("wall", 140), ("blades", 185), ("wall", 230), ("blades", 275), ("wall", 320)],
+                ("crowd", (6.5, 9.0, 11.5, 14.0)), 22, ("wall", 0.7), 20, ("saws", 0.22, "all"), 22,
+                ("truck", 0.28), 22, ("gauntlet", 0.22), 22, ("crowd", (5.0, 9.0, 13.0, 17.0)), 22, ("wall", 0.7)],
+               [("wall", 50), ("blades", 95), ("blades", 140), ("blades", 185), ("wall", 230), ("blades", 275),
+                ("blades", 320)],
                "Green", "Blue"),
 }
 

@@ -212,6 +212,8 @@ void SizeBot::Update() {
     if (v < 0.f && policy_.Crude() && startedAt_ >= 0.0) v = PolicyValue(float(Time::time - startedAt_), z);
     if (v < 0.f) v = Choose(z, scale->PlayerScale);
     lastZ_ = z;
+    // A hand can only move the slider the player sees (not during a fight or a treasure's offer).
+    if (!slider->IsActive() || !slider->IsInteractable()) return;
     if (std::abs(slider->value() - v) > 1e-4f) slider->SetValue(v);
 }
 
