@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
     solve->add_option("--level", so.level, "Only normal row N (1-based)")->check(CLI::Range(1, 99));
     solve->add_option("--race", so.race, "Only race row N (1-based)")->check(CLI::Range(1, 99));
     solve->add_option("--policy", so.policies,
-                      "Who sets the size (repeatable): bot (default), fixed:V, sweep (fixed:0.00 to 1.00), "
+                      "Who sets the size (repeatable): bot (default; bot:REST rests at REST), fixed:V, sweep (fixed:0.00 to 1.00), "
                       "alternate:A,B,SECONDS, random:SECONDS, react:REST,TO,SECONDS (rest at REST, switch to TO "
                       "after standing still SECONDS, back after moving SECONDS), crowd (a list of the crude ones)");
     solve->add_option("--fps", so.fps, "Frames per second of game time (default 50, the physics step)")

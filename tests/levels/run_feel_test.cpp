@@ -7,6 +7,7 @@
 #include "levels/hazard_world.hpp"
 #include "platform/anim/animator.hpp"
 #include "platform/core/game_object.hpp"
+#include "platform/ui/ui_actions.hpp"
 
 using namespace jd;
 
@@ -157,4 +158,44 @@ TEST(RunFeelTest, ABrokenWallsBricksPuffDustWhereTheyLand) {
     w.Seconds(6.0);
     ASSERT_TRUE(wall->GetComponent<WallBehaviour>()->broken());
     EXPECT_GE(w.CountWith("particles", "/Dust\",\"action\":\"play"), 1);
+}
+
+// A blob held until it is resized shows at a glance which way to go: beside the slider's knob a green
+// "GROW" bubble bobs up or a blue "SHRINK" one down, and it is gone once the blob runs on.
+TEST(RunFeelTest, AHeldBlobShowsWhichWayToResize) {
+    struct Case {
+        const char* hazard;
+        float held, freed;
+        const char* shown;  // the cue that shows, under the knob
+        float gapTo = -1.f;
+    };
+    const Case cases[] = {
+        {"hazards/brick_wall", 0.3f, 0.8f, "GrowCue"},   {"hazards/swing_doors", 0.2f, 0.5f, "GrowCue"},
+        {"hazards/car_pair", 0.6f, 0.2f, "ShrinkCue"},   {"hazards/blade_trap", 0.5f, 0.1f, "ShrinkCue"},
+        {"hazards/balance_rod", 1.f, 0.5f, "ShrinkCue", kPieceAt + 10.f},
+    };
+    const std::string knob = "Canvas/ScalePanel/SliderPanel/SizeSlider/HandleArea/Handle/";
+    auto Cue = [](const std::string& path) {  // shown: active in the hierarchy; the cues start inactive
+        GameObject* o = ui::FindByPath(path);
+        return o && o->activeInHierarchy();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hazard);
+        test::HazardWorld w;
+        w.Track(120.f, c.gapTo > 0.f ? kPieceAt : -1.f, c.gapTo);
+        ASSERT_NE(w.Spawn(c.hazard, Vector3(0.f, 0.f, kPieceAt)), nullptr);
+        w.Size(c.held);
+        w.Run();
+        EXPECT_FALSE(Cue(knob + "GrowCue")) << "no cue while it runs";
+        EXPECT_FALSE(Cue(knob + "ShrinkCue"));
+        w.Seconds(4.0);
+        ASSERT_LT(w.z(), kPieceAt + 1.f) << "held";
+        const std::string other = std::string(c.shown) == "GrowCue" ? "ShrinkCue" : "GrowCue";
+        EXPECT_TRUE(Cue(knob + c.shown));
+        EXPECT_FALSE(Cue(knob + other));
+        w.Size(c.freed);
+        w.Seconds(1.0);
+        EXPECT_GT(w.z(), kPieceAt) << "on its way";
+        EXPECT_FALSE(Cue(knob + c.shown)) << "gone once it runs";
+    }
 }

@@ -263,27 +263,27 @@ LEVELS = {
                 "Yellow", "Sunset"),
 }
 
-# Races: the player's lane has its own pieces, the opponent's lane its own (walls it grows through,
-# blades it shrinks under, stairs that grow it); whoever loses least time wins, and a blob that waits to
-# be stopped before it resizes loses.
+# Races (the player never in the opponent's blue): the player's lane has its own pieces, the opponent's lane its own (walls it grows through,
+# blades it shrinks under, stairs that grow it; a last wall so it arrives big enough to be seen); whoever
+# loses least time wins, and a blob that waits to be stopped before it resizes loses.
 RACES = {
     "race01": ([30, ("wall", 0.6), 24, ("blades", 0.26), 24, ("climb", "stairs"), 24, ("wall", 0.65), 22,
                 ("crowd", (6.5, 9.0, 11.5, 14.0)), 22, ("saws", 0.24, "all"), 20, ("wall", 0.7), 22,
                 ("truck", 0.3), 22, ("gauntlet", 0.24), 20, ("crowd", (5.0, 9.0, 13.0, 17.0))],
-               [("wall", 50), ("blades", 95), ("blades", 140), ("blades", 185), ("wall", 230), ("blades", 275),
-                ("blades", 320)],
-               "Blue", "Evening"),
+               [("wall", 50), ("blades", 95), ("blades", 140), ("blades", 185), ("blades", 230), ("blades", 275),
+                ("wall", 330)],
+               "Yellow", "Evening"),
     "race02": ([30, ("truck", 0.28), 22, ("blades", 0.24), 20, ("wall", 0.65), 22,
                 ("saws", 0.22, "all"), 22, ("crowd", (6.5, 9.0, 11.5, 14.0)), 22, ("climb", "stairs"), 22,
                 ("wall", 0.7), 20, ("gauntlet", 0.22), 22, ("crowd", (5.0, 9.0, 13.0, 17.0))],
-               [("blades", 55), ("wall", 100), ("blades", 145), ("blades", 190), ("blades", 235), ("wall", 280)],
-               "Yellow", "Night"),
+               [("blades", 55), ("wall", 100), ("blades", 145), ("blades", 190), ("blades", 235), ("wall", 300)],
+               "Green", "Night"),
     "race03": ([30, ("blades", 0.24), 22, ("wall", 0.65), 22, ("climb", "stairs"), 22,
                 ("crowd", (6.5, 9.0, 11.5, 14.0)), 22, ("wall", 0.7), 20, ("saws", 0.22, "all"), 22,
                 ("truck", 0.28), 22, ("gauntlet", 0.22), 22, ("crowd", (5.0, 9.0, 13.0, 17.0)), 22, ("wall", 0.7)],
-               [("wall", 50), ("blades", 95), ("blades", 140), ("blades", 185), ("wall", 230), ("blades", 275),
-                ("blades", 320)],
-               "Green", "Blue"),
+               [("wall", 50), ("blades", 95), ("blades", 140), ("blades", 185), ("blades", 230), ("blades", 275),
+                ("wall", 330)],
+               "Yellow", "Blue"),
 }
 
 

@@ -68,8 +68,15 @@ bool SizePolicy::Parse(const std::string& text, SizePolicy& out, std::string& er
         error = "'" + text + "': the seconds must be more than 0";
         return false;
     };
-    if (name == "bot" && text == "bot") {
+    if (name == "bot") {
+        // bot:REST is the bot that waits at REST between hazards (a careful, slow player).
         p.kind = Kind::Bot;
+        p.a = -1.f;
+        if (text != "bot") {
+            if (!Numbers(text, 1, n)) return error = "'" + text + "': expected bot or bot:REST", false;
+            p.a = n[0];
+            if (!slider(p.a, "REST")) return false;
+        }
     } else if (name == "fixed") {
         if (!Numbers(text, 1, n)) return error = "'" + text + "': expected fixed:V", false;
         p.kind = Kind::Fixed;
@@ -88,7 +95,8 @@ bool SizePolicy::Parse(const std::string& text, SizePolicy& out, std::string& er
         p = {Kind::React, n[0], n[1], n[2]};
         if (!slider(p.a, "REST") || !slider(p.b, "TO") || !positive(p.seconds)) return false;
     } else {
-        error = "'" + text + "' is no policy: bot, fixed:V, alternate:A,B,SECONDS, random:SECONDS or react:REST,TO,SECONDS";
+        error = "'" + text + "' is no policy: bot, bot:REST, fixed:V, alternate:A,B,SECONDS, random:SECONDS or "
+                "react:REST,TO,SECONDS";
         return false;
     }
     out = p;
@@ -97,7 +105,7 @@ bool SizePolicy::Parse(const std::string& text, SizePolicy& out, std::string& er
 
 std::string SizePolicy::Name() const {
     switch (kind) {
-    case Kind::Bot: return "bot";
+    case Kind::Bot: return a < 0.f ? "bot" : "bot:" + Num(a);
     case Kind::Fixed: {
         char buf[32];
         std::snprintf(buf, sizeof buf, "fixed:%.2f", double(a));
@@ -112,6 +120,7 @@ std::string SizePolicy::Name() const {
 
 void SizeBot::SetPolicy(const SizePolicy& p, uint32_t seed) {
     policy_ = p;
+    if (p.kind == SizePolicy::Kind::Bot && p.a >= 0.f) restSize = p.a;
     fixedSize = p.kind == SizePolicy::Kind::Fixed ? p.a : -1.f;
     rng_.seed(seed);
     randomTurn_ = -1;

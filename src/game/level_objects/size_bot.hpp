@@ -15,12 +15,12 @@
 
 namespace jd {
 
-// Who moves the slider, written as `bot`, `fixed:V`, `alternate:A,B,SECONDS`, `random:SECONDS` or
-// `react:REST,TO,SECONDS`.
+// Who moves the slider, written as `bot` (`bot:REST`: resting at REST between hazards), `fixed:V`,
+// `alternate:A,B,SECONDS`, `random:SECONDS` or `react:REST,TO,SECONDS`.
 struct SizePolicy {
     enum class Kind { Bot, Fixed, Alternate, Random, React };
     Kind kind = Kind::Bot;
-    float a = 0.f;        // fixed: the value; alternate: the first size; react: the rest size
+    float a = 0.f;        // fixed: the value; alternate: the first size; react and bot: the rest size
     float b = 0.f;        // alternate: the second size; react: the size it switches to
     float seconds = 0.f;  // alternate: each size's turn; random: how long a value holds; react: the wait
 

@@ -122,7 +122,7 @@ void PlayerMovement::TrackRest() {
     if (stoppedLastStep_ && !TempStop) restFor_ = 0.f;
     stoppedLastStep_ = TempStop;
     restFor_ = speed < kMovingSpeed && !jump_.IsActive() ? restFor_ + dt : 0.f;
-    if (speed >= kMovingSpeed) holdNeed = SizeNeed::None;
+    if (speed >= kMovingSpeed && !TempStop) holdNeed = SizeNeed::None;  // a held body still coasts to rest
     if (!IsPlayerRunner()) return;
     if (PlayerAnimationController* a = PlayerAnimation()) a->HoldPose(Resting());
 }

@@ -11,8 +11,8 @@
 
 namespace jd::gfx {
 
-enum class Shape : uint8_t { Rect, Rounded, Circle, Ring, Hand, Star, Gem, Arrow, Gear, Restart, Shop, Shield, Knob,
-                             Count };
+enum class Shape : uint8_t { Rect, Rounded, Circle, Ring, Hand, Star, Gem, Arrow, ArrowUp, ArrowDown, Gear, Restart,
+                             Shop, Shield, Knob, Count };
 // Case-insensitive sprite name; unknown or empty names are plain rects.
 Shape ShapeFromName(std::string_view sprite);
 
