@@ -125,6 +125,17 @@ int main(int argc, char** argv) {
     solve->add_option("--out", so.out, "Also write every run to FILE: policy, row, outcome, seconds, parts, reason");
     solve->add_flag("--summary", so.summaryOnly, "Only the summary line of each policy (and every soft-lock)");
 
+    GetPosOptions go;
+    auto* getpos = cli.add_subcommand(
+        "getpos", "Play a row for SECONDS and print where the runner is, as the row's StartingPos (JSON)");
+    auto* goLevel = getpos->add_option("--level", go.level, "Normal row N (1-based)")->check(CLI::Range(1, 99));
+    auto* goRace = getpos->add_option("--race", go.race, "Race row N (1-based)")->check(CLI::Range(1, 99));
+    goLevel->excludes(goRace);
+    getpos->add_option("--at", go.at, "Seconds into the run (default 0: where it starts)")->check(CLI::Range(0.0, 600.0));
+    getpos->add_option("--policy", go.policy, "Who moves the slider meanwhile, as solve's --policy (default bot)");
+    getpos->add_option("--fps", go.fps, "Frames per second of game time (default 50)")->check(CLI::Range(5.0, 240.0));
+    getpos->add_option("--seed", go.seed, "Seed of the game's generator (default 1)");
+
     try {
         cli.parse(argc, argv);
         for (auto& s : shots) {
@@ -151,5 +162,6 @@ int main(int argc, char** argv) {
     }
     if (*validate) return RunValidate(paths, o, argv[0]);
     if (*solve) return RunSolve(so, argv[0]);
+    if (*getpos) return RunGetPos(go, argv[0]);
     return RunGame(o, argv[0]);
 }

@@ -64,6 +64,16 @@ struct SolveOptions {
     bool summaryOnly = false;           // one line per policy (and every soft-lock)
 };
 
+// `jellydash getpos`: the authoring aid of the level catalogue for the content scripts.
+struct GetPosOptions {
+    std::optional<int> level;  // normal row N (1-based), or
+    std::optional<int> race;   // race row N
+    double at = 0.0;           // seconds into the run
+    std::string policy = "bot";
+    double fps = 50.0;
+    unsigned long long seed = 1;
+};
+
 // What every run of the game sets up: physics, tweens, UI events; the content root, materials,
 // sound bank and scenes; the autoplay bot on a scene-surviving object (fixedSize < 0: it reads levels).
 void InstallServices(Engine& engine);
@@ -83,6 +93,9 @@ int RunGame(const Options& o, const char* argv0);
 // Plays catalogue rows headless under size policies; one line per run and a summary per policy; exit 1
 // when a bot run fails or any run is a soft-lock, 2 for a policy it cannot read.
 int RunSolve(const SolveOptions& o, const char* argv0);
+// Plays a row headless for `at` seconds of the run, then has the catalogue row take the runner's position
+// (LevelData::GetPos) and prints the row's path and StartingPos as one JSON line; exit 1 without a row.
+int RunGetPos(const GetPosOptions& o, const char* argv0);
 // "sweep" as fixed:0.00 to fixed:1.00, "crowd" as the list of crude players; the rest as given.
 std::vector<std::string> ExpandPolicies(const std::vector<std::string>& given);
 int RunValidate(const std::vector<std::string>& paths, const Options& o, const char* argv0);

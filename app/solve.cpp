@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -156,31 +157,61 @@ std::string SoftLockWhy(GameManager* gm, PlayerMovement* runner, const std::stri
     return hold.empty() ? out : out + "; last: " + hold;
 }
 
+// One row played headless as `solve` plays it: a fresh data folder, the seeded generator, the network
+// online, the engine built as the app builds it, the slider in the hands of a policy.
+class RowRun {
+public:
+    RowRun(const Row& row, const SizePolicy& policy, unsigned long long seed, const char* argv0) {
+        char tmpl[] = "/tmp/jellydash-solve-XXXXXX";
+        if (const char* d = mkdtemp(tmpl)) dir_ = d;
+        if (!dir_.empty()) PlayerPrefs::Open(dir_);
+        Trace::ClearCaptured();
+        Trace::Capture(true);
+        Random::InitState(seed);
+        Reachability::Force(true);
+        ProgressionHandler::count = row.race ? 4 : 0;
+        LevelManager::ForcedLevelID.reset();
+        LevelManager::ForcedRaceID.reset();
+        (row.race ? LevelManager::ForcedRaceID : LevelManager::ForcedLevelID) = row.number;
+        engine_ = std::make_unique<Engine>();
+        InstallServices(*engine_);
+        LoadContent(*engine_, argv0);
+        SizeBot* b = AddAutoplay(*engine_);
+        b->SetPolicy(policy, uint32_t(seed));
+        bot_ = b;
+        engine_->LoadSceneNow(1);
+    }
+    ~RowRun() {
+        engine_.reset();
+        Trace::Capture(false);
+        Trace::ClearCaptured();
+        PlayerPrefs::Close();
+        std::error_code ec;
+        if (!dir_.empty()) fs::remove_all(dir_, ec);
+    }
+    RowRun(const RowRun&) = delete;
+    RowRun& operator=(const RowRun&) = delete;
+
+    bool ok() const { return !dir_.empty(); }
+    Engine& engine() { return *engine_; }
+    SizeBot* bot() const { return bot_.get(); }
+
+private:
+    std::string dir_;
+    std::unique_ptr<Engine> engine_;
+    Ref<SizeBot> bot_;
+};
+
 Result PlayRow(const Task& task, const SolveOptions& o, const char* argv0) {
     Result r;
-    char tmpl[] = "/tmp/jellydash-solve-XXXXXX";
-    const char* dir = mkdtemp(tmpl);
-    if (!dir) {
-        r.reason = "no temporary data folder";
-        return r;
-    }
-    PlayerPrefs::Open(dir);
-    Trace::ClearCaptured();
-    Trace::Capture(true);
-    Random::InitState(o.seed);
-    Reachability::Force(true);
-    ProgressionHandler::count = task.row.race ? 4 : 0;
-    LevelManager::ForcedLevelID.reset();
-    LevelManager::ForcedRaceID.reset();
-    (task.row.race ? LevelManager::ForcedRaceID : LevelManager::ForcedLevelID) = task.row.number;
     {
-        Engine engine;
-        InstallServices(engine);
-        LoadContent(engine, argv0);
-        SizeBot* bot = AddAutoplay(engine);
-        bot->SetPolicy(task.policy, uint32_t(o.seed));
-        Ref<SizeBot> botRef(bot);
-        engine.LoadSceneNow(1);
+        RowRun run(task.row, task.policy, o.seed, argv0);
+        if (!run.ok()) {
+            r.reason = "no temporary data folder";
+            return r;
+        }
+        Engine& engine = run.engine();
+        Ref<SizeBot> botRef(run.bot());
 
         const double dt = 1.0 / o.fps;
         double startedAt = -1.0, lastHeadwayAt = 0.0, probeFrom = -1.0, aiFinishedAt = -1.0, endAt = -1.0;
@@ -284,11 +315,6 @@ Result PlayRow(const Task& task, const SolveOptions& o, const char* argv0) {
         r.seconds = startedAt < 0.0 ? 0.0 : (endAt >= 0.0 ? endAt : Time::time) - startedAt;
         if (!done && r.reason.empty()) r.reason = startedAt < 0.0 ? "never started" : "out of time";
     }
-    Trace::Capture(false);
-    Trace::ClearCaptured();
-    PlayerPrefs::Close();
-    std::error_code ec;
-    fs::remove_all(dir, ec);
     return r;
 }
 
@@ -425,6 +451,57 @@ std::vector<std::string> ExpandPolicies(const std::vector<std::string>& given) {
         }
     }
     return out;
+}
+
+int RunGetPos(const GetPosOptions& o, const char* argv0) {
+    Log::SetConsole(false);
+    SizePolicy policy;
+    std::string error;
+    if (!SizePolicy::Parse(o.policy, policy, error)) {
+        std::cerr << "--policy " << error << "\n";
+        return 2;
+    }
+    const Row row{o.race.has_value(), o.race ? *o.race : o.level.value_or(1)};
+    RowRun run(row, policy, o.seed, argv0);
+    if (!run.ok()) {
+        std::cerr << "getpos: no temporary data folder\n";
+        return 1;
+    }
+    double startedAt = -1.0;
+    std::string ended;
+    while (Time::time < o.at + 60.0) {
+        run.engine().Frame(1.0 / o.fps);
+        GameManager* gm = GameManager::Instance.get();
+        if (!gm) continue;
+        if (gm->isGameStarted && startedAt < 0.0) startedAt = Time::time;
+        const BlobSliceController* slicer = gm->blobSliceController.get();
+        if (gm->isLevelComplete || (slicer && slicer->isPlayerDead)) {
+            ended = gm->isLevelComplete ? "finished" : "failed";
+            break;
+        }
+        if (startedAt >= 0.0 && Time::time - startedAt >= o.at) break;
+    }
+    GameManager* gm = GameManager::Instance.get();
+    LevelManager* lm = gm ? gm->levelManager.get() : nullptr;
+    std::vector<LevelData>* rows = lm ? (row.race ? &lm->VsLevels : &lm->Levels) : nullptr;
+    if (!rows || row.number < 1 || size_t(row.number) > rows->size()) {
+        std::cerr << "getpos: the catalogue has no " << row.Name() << "\n";
+        return 1;
+    }
+    LevelData& data = (*rows)[size_t(row.number - 1)];
+    if (!data.GetPos()) {
+        std::cerr << "getpos: no runner to take the position of\n";
+        return 1;
+    }
+    if (!ended.empty())
+        std::cerr << "getpos: the run " << ended << " after " << Fmt("%.1f", Time::time - startedAt)
+                  << " s; the position is where it ended\n";
+    const Vector3 p = data.StartingPos;
+    char line[256];
+    std::snprintf(line, sizeof line, "{\"Path\": \"%s\", \"StartingPos\": [%.3f, %.3f, %.3f]}", data.Path.c_str(),
+                  double(p.x), double(p.y), double(p.z));
+    std::cout << line << "\n";
+    return 0;
 }
 
 int RunSolve(const SolveOptions& o, const char* argv0) {

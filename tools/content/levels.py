@@ -9,13 +9,16 @@ third level on each one mixes pieces that cost body parts when too big with piec
 fight) when too small, so no one size, and no slider moved without looking, gets through; the pieces get
 tighter, closer together and faster towards the twelfth. `jellydash solve` checks the result and
 `jellydash validate` the time each decision leaves."""
+import json
 import os
 import shutil
+import subprocess
 
 import hazards
-from common import OUT, load, write
+from common import OUT, ROOT, load, write
 
 TRACK_Y_STEP = {"ramp": 1.0, "stairs": 1.5, "jump": 1.9}
+JELLYDASH = os.environ.get("JELLYDASH") or os.path.join(ROOT, "build", "app", "jellydash")
 # Races: the player's lane on the left of the track, the opponent's on the right, each with its own
 # pieces; the line between them at x 0.3.
 PLAYER_X, AI_X = -0.9, 1.5
@@ -321,18 +324,38 @@ def race_stairs():
     return doc
 
 
-def catalogue(rows):
-    """The level manager with every row: its template, where the runner starts, its colour and sky."""
+def catalogue(rows, starts=None):
+    """The level manager with every row: its template, where the runner starts (`starts` moves some, by
+    name), its colour and sky."""
+    starts = starts or {}
+
     def row(name, colour, sky, race):
-        return {"Path": "levels/" + name, "StartingPos": [PLAYER_X if race else 0, 0, 2], "PlayerColor": colour,
-                "SkyBoxColor": sky}
+        return {"Path": "levels/" + name, "StartingPos": starts.get(name, [PLAYER_X if race else 0, 0, 2]),
+                "PlayerColor": colour, "SkyBoxColor": sky}
     return {"name": "LevelManager", "components": [{
         "type": "LevelManager", "CanTest": False, "LevelID": 1,
         "Levels": [row(n, c, s, False) for n, c, s in rows if not n.startswith("race")],
         "VsLevels": [row(n, c, s, True) for n, c, s in rows if n.startswith("race")]}]}
 
 
-def main():
+def start_from(name, seconds, jellydash):
+    """Where the bot's runner is `seconds` into the run of row `name`: `jellydash getpos` plays the row and
+    has the catalogue row take the runner's position (LevelData.GetPos)."""
+    race = name.startswith("race")
+    number = int(name[4:] if race else name[5:])
+    out = subprocess.run([jellydash, "getpos", "--race" if race else "--level", str(number), "--at", str(seconds)],
+                         check=True, capture_output=True, text=True)
+    return [round(v, 3) for v in json.loads(out.stdout)["StartingPos"]]
+
+
+def main(start_at=(), jellydash=None):
+    """`start_at`: "level09:24" moves that row's start to where the bot is 24 s into its run, to try a piece
+    without running up to it (the shipped catalogue starts every row at its beginning)."""
+    starts = {}
+    for spec in start_at:
+        name, seconds = spec.split(":")
+        starts[name] = start_from(name, float(seconds), jellydash or JELLYDASH)
+        print("%s starts at %s" % (name, starts[name]))
     # The variants are the levels' own: what no level uses any more goes.
     shutil.rmtree(os.path.join(OUT, "templates", "hazards", "sized"), ignore_errors=True)
     rows = []
@@ -348,8 +371,9 @@ def main():
         print("%s: %d units" % (name, level.z))
     hazards.write_variants()
     write("templates/%s.json" % RACE_STAIRS, race_stairs())
-    write("templates/game/level_manager.json", catalogue(rows))
+    write("templates/game/level_manager.json", catalogue(rows, starts))
 
 
 if __name__ == "__main__":
-    main()
+    import sys
+    main([a for a in sys.argv[1:]])
