@@ -1,7 +1,8 @@
 // The level designer's promises, read from `jellydash solve` runs of every shipped row (the CTest cases
-// solve_crude_* and solve_bot_*): the bot wins every row at every frame rate, no fixed slider value wins
-// more than one row, no crude player of the fixed list wins more than a third of the rows, the share of
-// crude players that win a row falls from level 1 to level 12, and no run ends standing still for good.
+// solve_crude_* and solve_bot_*): the bot wins every row at every frame rate without losing a part, no
+// fixed slider value wins more than one row, no crude player of the fixed list wins more than a third of
+// the rows, the share of crude players that win a row falls from level 1 to level 12, and no run ends
+// standing still for good.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -87,12 +88,13 @@ TEST_F(SolveTables, EveryCrudePlayerPlayedEveryRow) {
     EXPECT_GE(policies.size() - size_t(fixed), 15u) << "alternating, random and reactive players";
 }
 
-TEST(SolveBot, WinsEveryRowAtTwentyThirtySixtyAndAHundredTwentyFramesASecond) {
+TEST(SolveBot, WinsEveryRowWholeAtTwentyThirtySixtyAndAHundredTwentyFramesASecond) {
     for (const char* fps : {"20fps", "30fps", "60fps", "120fps"}) {
         SCOPED_TRACE(fps);
         std::set<std::string> won;
         for (const Played& r : Read(std::string("bot_") + fps)) {
             EXPECT_EQ(r.outcome, "won") << r.row << ": " << r.reason;
+            EXPECT_EQ(r.partsLost, 0) << r.row << ": the bot resizes in time at every frame rate";
             if (r.outcome == "won") won.insert(r.row);
         }
         EXPECT_EQ(won.size(), Rows().size());
