@@ -352,8 +352,8 @@ def main(start_at=(), jellydash=None):
     """`start_at`: "level09:24" moves that row's start to where the bot is 24 s into its run, to try a piece
     without running up to it (the shipped catalogue starts every row at its beginning)."""
     starts = {}
-    for spec in start_at:
-        name, seconds = spec.split(":")
+    for given in start_at:
+        name, seconds = given.split(":")
         starts[name] = start_from(name, float(seconds), jellydash or JELLYDASH)
         print("%s starts at %s" % (name, starts[name]))
     # The variants are the levels' own: what no level uses any more goes.
