@@ -254,6 +254,7 @@ void TakeStart(Options& o, const RecordingHeader& h) {
     o.online = h.reachable;
     if (h.memoryMb > 0) o.deviceMemoryMb = h.memoryMb;
     o.autoplay = h.autoplay;
+    o.policy = h.policy;
     o.adsFill = h.adsFill;
     o.adsLatency = h.adsLatency;
     o.consent = h.consent;
@@ -273,6 +274,18 @@ int RunGame(const Options& given, const char* argv0) {
         return 2;
     }
     const bool replaying = !o.replay.empty();
+    SizePolicy policy;
+    if (!o.policy.empty()) {
+        std::string why;
+        if (!SizePolicy::Parse(o.policy, policy, why)) {
+            std::cerr << "--policy " << why << "\n";
+            return 2;
+        }
+        if (!o.autoplay) {
+            std::cerr << "--policy says who plays for --autoplay: add --autoplay\n";
+            return 2;
+        }
+    }
     Recording recording;
     if (replaying) {
         std::string why;
@@ -397,6 +410,7 @@ int RunGame(const Options& given, const char* argv0) {
         h.reachable = !o.offline;
         h.memoryMb = *o.deviceMemoryMb;
         h.autoplay = o.autoplay;
+        h.policy = o.policy;
         const content::Limits limits = Content::GetLimits();
         h.maxJsonDepth = limits.maxJsonDepth;
         h.maxTemplateDepth = limits.maxTemplateDepth;
@@ -443,7 +457,10 @@ int RunGame(const Options& given, const char* argv0) {
         });
         LoadContent(engine, assets);
         // The demo plays on its own: the bot starts each run and sizes the blob for the hazards ahead.
-        if (o.autoplay || (demo && o.script.empty())) AddAutoplay(engine);
+        if (o.autoplay || (demo && o.script.empty())) {
+            SizeBot* bot = AddAutoplay(engine);
+            if (!o.policy.empty()) bot->SetPolicy(policy, uint32_t(o.seed.value_or(1)));
+        }
         if (!engine.LoadSceneNow(o.scene)) exitCode = 1;
         // A run straight into the game scene that asks for ads (a QA run) starts the ad layer as the
         // start-up scene's splash would; without --ads-fill such a run stays free of ads.

@@ -110,10 +110,13 @@ int main(int argc, char** argv) {
     std::string window;
     cli.add_option("--window", window, "WxH: the window's size in pixels (default 540x960)");
     cli.add_flag("--autoplay", o.autoplay, "The bot plays: it sets the size slider from the hazards ahead and starts each run");
+    cli.add_option("--policy", o.policy,
+                   "With --autoplay: who moves the slider, as solve's --policy (bot, fixed:V, alternate:A,B,SECONDS, "
+                   "random:SECONDS, react:REST,TO,SECONDS)");
     // A recording holds what its run started from; a second say on the command line would play another run.
     for (const char* taken : {"--script", "--seed", "--scene", "--level", "--race", "--device-memory-mb", "--offline",
                               "--online", "--ads-fill", "--ads-latency", "--consent", "--remote", "--adblock-probe",
-                              "--autoplay", "--record", "--max-json-depth", "--max-template-depth", "--max-objects"})
+                              "--autoplay", "--policy", "--record", "--max-json-depth", "--max-template-depth", "--max-objects"})
         replay->excludes(cli.get_option(taken));
 
     std::vector<std::string> paths;
@@ -124,8 +127,28 @@ int main(int argc, char** argv) {
     SolveOptions so;
     auto* solve = cli.add_subcommand("solve", "Play catalogue rows headless and print one line per row: won or failed");
     solve->add_option("--level", so.level, "Only normal row N (1-based)")->check(CLI::Range(1, 99));
-    solve->add_option("--policy", so.policy, "Who sets the size: bot, or a fixed small, default or big slider")
-        ->check(CLI::IsMember({"bot", "small", "default", "big"}));
+    solve->add_option("--race", so.race, "Only race row N (1-based)")->check(CLI::Range(1, 99));
+    solve->add_option("--policy", so.policies,
+                      "Who sets the size (repeatable): bot (default; bot:REST rests at REST), fixed:V, sweep (fixed:0.00 to 1.00), "
+                      "alternate:A,B,SECONDS, random:SECONDS, react:REST,TO,SECONDS (rest at REST, switch to TO "
+                      "after standing still SECONDS, back after moving SECONDS), crowd (a list of the crude ones)");
+    solve->add_option("--fps", so.fps, "Frames per second of game time (default 50, the physics step)")
+        ->check(CLI::Range(5.0, 240.0));
+    solve->add_option("--seed", so.seed, "Seed of the game's generator and of the random policy (default 1)");
+    solve->add_option("--jobs", so.jobs, "Runs played at once in worker processes (default 1)")->check(CLI::Range(1, 64));
+    solve->add_option("--out", so.out, "Also write every run to FILE: policy, row, outcome, seconds, parts, reason");
+    solve->add_flag("--summary", so.summaryOnly, "Only the summary line of each policy (and every soft-lock)");
+
+    GetPosOptions go;
+    auto* getpos = cli.add_subcommand(
+        "getpos", "Play a row for SECONDS and print where the runner is, as the row's StartingPos (JSON)");
+    auto* goLevel = getpos->add_option("--level", go.level, "Normal row N (1-based)")->check(CLI::Range(1, 99));
+    auto* goRace = getpos->add_option("--race", go.race, "Race row N (1-based)")->check(CLI::Range(1, 99));
+    goLevel->excludes(goRace);
+    getpos->add_option("--at", go.at, "Seconds into the run (default 0: where it starts)")->check(CLI::Range(0.0, 600.0));
+    getpos->add_option("--policy", go.policy, "Who moves the slider meanwhile, as solve's --policy (default bot)");
+    getpos->add_option("--fps", go.fps, "Frames per second of game time (default 50)")->check(CLI::Range(5.0, 240.0));
+    getpos->add_option("--seed", go.seed, "Seed of the game's generator (default 1)");
 
     try {
         cli.parse(argc, argv);
@@ -155,5 +178,6 @@ int main(int argc, char** argv) {
     }
     if (*validate) return RunValidate(paths, o, argv[0]);
     if (*solve) return RunSolve(so, argv[0]);
+    if (*getpos) return RunGetPos(go, argv[0]);
     return RunGame(o, argv[0]);
 }

@@ -50,12 +50,29 @@ struct Options {
     int windowWidth = 540;  // --window WxH
     int windowHeight = 960;
     bool autoplay = false;
+    std::string policy;  // --policy for --autoplay; the bot when empty
 };
 
 struct SolveOptions {
-    std::optional<int> level;      // one normal row (1-based); all rows otherwise
-    std::string policy = "bot";    // bot, small, default or big
-    double maxSeconds = 150.0;     // per row
+    std::optional<int> level;           // one normal row (1-based)
+    std::optional<int> race;            // one race row (1-based); all rows when neither is given
+    std::vector<std::string> policies;  // as SizePolicy reads them, or sweep / crowd; bot when empty
+    double fps = 50.0;                  // frames per second of game time: the game's fixed step by default
+    unsigned long long seed = 1;
+    double maxSeconds = 150.0;          // per run
+    int jobs = 1;                       // worker processes
+    std::string out;                    // a results file: policy, row, outcome, seconds, parts, reason
+    bool summaryOnly = false;           // one line per policy (and every soft-lock)
+};
+
+// `jellydash getpos`: the authoring aid of the level catalogue for the content scripts.
+struct GetPosOptions {
+    std::optional<int> level;  // normal row N (1-based), or
+    std::optional<int> race;   // race row N
+    double at = 0.0;           // seconds into the run
+    std::string policy = "bot";
+    double fps = 50.0;
+    unsigned long long seed = 1;
 };
 
 // What every run of the game sets up: physics, tweens, UI events; the content root, materials,
@@ -74,8 +91,14 @@ std::string ResolveDataDir(const std::string& fromCommandLine);
 std::string FindAssetsDir(const std::string& fromCommandLine, const char* argv0);
 
 int RunGame(const Options& o, const char* argv0);
-// Plays catalogue rows headless under a size policy; one line per row; exit 1 when a bot run fails.
+// Plays catalogue rows headless under size policies; one line per run and a summary per policy; exit 1
+// when a bot run fails or any run is a soft-lock, 2 for a policy it cannot read.
 int RunSolve(const SolveOptions& o, const char* argv0);
+// Plays a row headless for `at` seconds of the run, then has the catalogue row take the runner's position
+// (LevelData::GetPos) and prints the row's path and StartingPos as one JSON line; exit 1 without a row.
+int RunGetPos(const GetPosOptions& o, const char* argv0);
+// "sweep" as fixed:0.00 to fixed:1.00, "crowd" as the list of crude players; the rest as given.
+std::vector<std::string> ExpandPolicies(const std::vector<std::string>& given);
 int RunValidate(const std::vector<std::string>& paths, const Options& o, const char* argv0);
 // Builds the hazard and level templates among `paths` and reports what their level objects find wrong
 // with their values (file: object (Type): problem); returns how many problems.

@@ -3,7 +3,8 @@
 //
 // BM_HazardLevel/N plays row N with the autoplay bot sizing the blob, so every hazard meets the runner
 // and does its work (walls burst, doors swing, enemies fight). At the end of a run (finish or failure)
-// the scene is reloaded and started again untimed.
+// the scene is reloaded and started again untimed. BM_HazardRace/N does the same for race row N, the
+// densest content (a wall of bricks every few pieces, in both lanes).
 //
 // BM_BrickWallBurst runs a big blob through a 60-brick wall on a straight track: the frame in which the
 // wall bursts, and the frames after it while the bricks fall and are cleared away.
@@ -63,7 +64,8 @@ constexpr double kFrame = 1.0 / 60.0;
 using Clock = std::chrono::steady_clock;
 
 // Counts what the game logs while measured: a benchmark of a level that logs errors measures nothing.
-// The level manager's row number and "FInishLine" are the game's own error-level milestones.
+// The level manager's row number (with "VSlevel" after it on a race) and "FInishLine" are the game's own
+// error-level milestones.
 struct LogCounter {
     int errors = 0, warnings = 0;
     std::string firstError, firstWarning;
@@ -71,7 +73,9 @@ struct LogCounter {
     LogCounter() {
         Log::SetConsole(false);
         sink = Log::AddSink([this](LogLevel l, std::string_view m) {
-            const bool milestone = m == "FInishLine" || m.find_first_not_of("0123456789") == std::string_view::npos;
+            const size_t digits = m.find_first_not_of("0123456789");
+            const bool milestone = m == "FInishLine" || digits == std::string_view::npos ||
+                                   (digits > 0 && m.substr(digits) == "VSlevel");
             if (l == LogLevel::Error && !milestone && !errors++) firstError = std::string(m);
             if (l == LogLevel::Warning && !warnings++) firstWarning = std::string(m);
         });
@@ -93,14 +97,18 @@ double At(std::vector<double> v, double q) {
     return v[size_t(q * double(v.size() - 1))];
 }
 
-// The engine as the app builds it, on a forced normal row, in a fresh data folder.
+// The engine as the app builds it, on a forced normal or race row, in a fresh data folder.
 struct Game : bench::GameEngine {
-    explicit Game(int row) : GameEngine("jd-bench-hazards-") {
-        ProgressionHandler::count = 0;
+    explicit Game(int row, bool race = false) : GameEngine("jd-bench-hazards-"), race(race) {
         LevelManager::ForcedRaceID.reset();
-        LevelManager::ForcedLevelID = row;
+        LevelManager::ForcedLevelID.reset();
+        (race ? LevelManager::ForcedRaceID : LevelManager::ForcedLevelID) = row;
     }
-    ~Game() { LevelManager::ForcedLevelID.reset(); }
+    ~Game() {
+        LevelManager::ForcedLevelID.reset();
+        LevelManager::ForcedRaceID.reset();
+    }
+    const bool race;
 
     GameManager* Manager() const { return GameManager::Instance.get(); }
     bool Running() const {
@@ -115,8 +123,10 @@ struct Game : bench::GameEngine {
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine->Frame(kFrame);
     }
-    // Loads the game scene and waits for the level content (it loads in the background).
+    // Loads the game scene and waits for the level content (it loads in the background). A race is the
+    // attempt after the fourth finish.
     bool Load() {
+        ProgressionHandler::count = race ? 4 : 0;
         if (!engine->LoadSceneNow(1)) return false;
         for (int i = 0; i < 60 && !LevelLoaded(); ++i) Frames(1);
         return LevelLoaded();
@@ -133,9 +143,9 @@ struct Game : bench::GameEngine {
 
 // ---- a whole level ----------------------------------------------------------------------------------
 
-void BM_HazardLevel(benchmark::State& state) {
+void PlayRow(benchmark::State& state, bool race) {
     LogCounter logs;
-    Game game(int(state.range(0)));
+    Game game(int(state.range(0)), race);
     GameObject* botObject = game.engine->CreateGameObject("Autoplay");
     game.engine->DontDestroyOnLoad(botObject);
     botObject->AddComponent<SizeBot>();
@@ -173,15 +183,18 @@ void BM_HazardLevel(benchmark::State& state) {
     state.counters["frames_per_run"] = double(framesPerRun);
     logs.Report(state, "the level");
 }
-// Enough frames for a whole run of the row (30 to 45 s of running).
+void BM_HazardLevel(benchmark::State& state) { PlayRow(state, false); }
+void BM_HazardRace(benchmark::State& state) { PlayRow(state, true); }
 BENCHMARK(BM_HazardLevel)
     ->Arg(12)
     ->Arg(10)
     ->Arg(7)
-    ->Iterations(3000)
+    ->Iterations(3600)
     ->Repetitions(3)
     ->DisplayAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
+// The races hold the most colliders and bodies: the bricks of the walls in both lanes.
+BENCHMARK(BM_HazardRace)->Arg(1)->Iterations(3600)->Repetitions(3)->DisplayAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
 // ---- a brick wall bursting --------------------------------------------------------------------------
 

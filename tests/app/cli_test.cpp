@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <tuple>
 
 #include "shell.hpp"
 #include "test_world.hpp"
@@ -155,4 +157,36 @@ TEST_F(Cli, HelpNamesTheExitCodes) {
     Outcome r = Jellydash(dir, "--help");
     EXPECT_EQ(r.code, 0);
     EXPECT_NE(r.output.find("Exit codes: 0"), std::string::npos) << r.output;
+}
+
+// The size policies are read as they are written, and a wrong one ends the command at once with the
+// reason; `getpos` plays a row and prints where the runner is, for the content scripts.
+TEST_F(Cli, PoliciesAreReadAsWrittenAndGetposPrintsWhereTheRunnerIs) {
+    struct Case {
+        std::string args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"solve --level 1 --policy fixed:2", "'fixed:2': V is 2, expected a slider value from 0 to 1"},
+        {"solve --level 1 --policy react:0.8,0.1", "'react:0.8,0.1': expected react:REST,TO,SECONDS"},
+        {"solve --level 1 --policy alternate:0.1,0.9,0", "the seconds must be more than 0"},
+        {"solve --level 1 --policy wobble", "'wobble' is no policy"},
+        {headless + "--policy random:0.5", "--policy says who plays for --autoplay: add --autoplay"},
+        {headless + "--autoplay --policy random:x", "'random:x': expected random:SECONDS"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        Outcome r = Jellydash(dir, c.args);
+        EXPECT_EQ(r.code, 2) << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+    }
+    for (auto [at, zMin, zMax] : {std::tuple{"0", 1.9f, 2.1f}, std::tuple{"3", 25.f, 50.f}}) {
+        SCOPED_TRACE(std::string("getpos --at ") + at);
+        Outcome r = Jellydash(dir, std::string("getpos --level 1 --at ") + at);
+        ASSERT_EQ(r.code, 0) << r.output;
+        ASSERT_NE(r.output.find("{\"Path\": \"levels/level01\", \"StartingPos\": [0.000, "), std::string::npos) << r.output;
+        const float z = std::stof(r.output.substr(r.output.rfind(", ") + 2));
+        EXPECT_GE(z, zMin);
+        EXPECT_LE(z, zMax);
+    }
 }

@@ -27,6 +27,11 @@ Rect Hull(const std::vector<Rect>& rs) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+const char* const kHandle = "Canvas/ScalePanel/SliderPanel/SizeSlider/HandleArea/Handle";
+// Shown on the waiting screen only: a run hides them.
+const std::string kWaitingOnly[] = {"Canvas/SettingsButton", "Canvas/ShopBtn", "Canvas/StartWithShieldBtn",
+                                    "Canvas/HandTutorial"};
+
 }  // namespace
 
 TEST(HudLayoutTest, NoTwoItemsOverlapAndAllStayOnScreen) {
@@ -42,11 +47,20 @@ TEST(HudLayoutTest, NoTwoItemsOverlapAndAllStayOnScreen) {
         SafeArea::bottom = banner ? &AdNetworkClient::BannerStripPixels : nullptr;
         ASSERT_NE(test::BuildRealHud(s.w, s.h), nullptr);
         const float floor = banner ? AdNetworkClient::BannerStripPixels(Vector2(float(s.w), float(s.h))) : 0.f;
+        // The slider's grow and shrink cues show only while a hazard holds a running blob, when the
+        // waiting screen's items are gone: they are checked against what a run shows.
+        std::vector<Rect> cues;
+        for (const char* cue : {"GrowCue", "ShrinkCue"})
+            for (const Rect& r : Footprint(ui::FindByPath(std::string(kHandle) + "/" + cue))) cues.push_back(r);
+        ASSERT_FALSE(cues.empty());
         std::vector<std::pair<std::string, std::vector<Rect>>> rects;
         for (const char* path : test::kHudItems) {
             GameObject* go = ui::FindByPath(path);
             ASSERT_NE(go, nullptr) << path;
             std::vector<Rect> parts = Footprint(go);
+            std::erase_if(parts, [&](const Rect& r) {
+                return std::any_of(cues.begin(), cues.end(), [&](const Rect& c) { return c == r; });
+            });
             ASSERT_FALSE(parts.empty()) << path;
             Rect r = Hull(parts);
             EXPECT_GE(r.xMin(), 0.f) << path;
@@ -64,6 +78,11 @@ TEST(HudLayoutTest, NoTwoItemsOverlapAndAllStayOnScreen) {
                                             << b.xMin() << ".." << b.xMax() << " x " << b.yMin() << ".." << b.yMax()
                                             << "]";
             }
+        for (auto& [path, parts] : rects) {
+            if (std::find(std::begin(kWaitingOnly), std::end(kWaitingOnly), path) != std::end(kWaitingOnly)) continue;
+            for (const Rect& a : cues)
+                for (const Rect& b : parts) EXPECT_FALSE(Overlap(a, b)) << "a size cue and " << path;
+        }
         SafeArea::bottom = nullptr;
     }
 }

@@ -9,6 +9,7 @@
 #include "game/game/level_manager.hpp"
 #include "game/level_objects/chest_ending.hpp"
 #include "game/level_objects/jump_behaviour.hpp"
+#include "game/level_objects/level_timing.hpp"
 #include "game/level_objects/speed_slow.hpp"
 #include "platform/registration/materials.hpp"
 #include "platform/render/material.hpp"
@@ -304,5 +305,57 @@ TEST(CatalogueContentTest, RampsAndStairsAreTexturedLikeTheTrack) {
         ASSERT_NE(s, nullptr);
         auto m = s->GetComponent<MeshRenderer>()->sharedMaterial();
         EXPECT_EQ(m->mainTexture, track->mainTexture) << m->name;
+    }
+}
+
+// The catalogue's authoring aid: a row takes the place where the player's runner stands, found through
+// the game manager (looked up again when none is registered); without a runner the row stays as it was.
+TEST(CatalogueContentTest, GetPosCopiesTheRunnersPlaceIntoTheRow) {
+    test::LevelsWorld w;
+    w.player.root->transform()->SetPosition(Vector3(0.f, 1.5f, 123.f));
+    LevelData row;
+    row.Path = "levels/level05";
+    ASSERT_TRUE(row.GetPos());
+    EXPECT_EQ(row.StartingPos, Vector3(0.f, 1.5f, 123.f));
+    GameManager::Instance.reset();  // not registered: SetInstance finds the scene's manager
+    w.player.root->transform()->SetPosition(Vector3(0.f, 0.f, 40.f));
+    ASSERT_TRUE(row.GetPos());
+    EXPECT_EQ(row.StartingPos, Vector3(0.f, 0.f, 40.f));
+    EXPECT_EQ(row.Path, "levels/level05");
+    w.gm->playerMovement = nullptr;
+    EXPECT_FALSE(row.GetPos());
+    EXPECT_EQ(row.StartingPos, Vector3(0.f, 0.f, 40.f)) << "unchanged";
+}
+
+// The time a level leaves for each change of size, measured on the real pieces: blades and then a wall
+// far apart, close together, and close after a speed pad (the boost halves the time).
+TEST(DecisionTimeTest, ClosePiecesAndBoostsLeaveTooLittleTimeToResize) {
+    struct Case {
+        const char* name;
+        float wallAfter;  // units from the blades to the wall
+        bool pad;         // a speed pad right before the blades
+        bool fair;
+    };
+    const Case cases[] = {
+        {"far apart", 30.f, false, true}, {"close", 8.f, false, false}, {"after a boost", 30.f, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::LevelsWorld w;
+        GameObject* level = w.Make("Level");
+        auto place = [&](const char* path, float z) {
+            GameObject* o = w.Spawn(path, Vector3(0.f, 0.f, z));
+            ASSERT_NE(o, nullptr) << path;
+            o->transform()->SetParent(level->transform(), true);
+        };
+        for (float z = 0.f; z < 120.f; z += 10.f) place("track/straight_10", z);
+        if (c.pad) place("track/speed_pad", 35.f);  // its pad at 40: the boost carries the blob past the blades
+        place("hazards/blade_trap", 45.f);
+        place("hazards/brick_wall", 45.f + c.wallAfter);
+        std::vector<DecisionTime> times = DecisionTimes(level, Vector3(0.f, 0.f, 2.f));
+        ASSERT_EQ(times.size(), 2u) << "the blades from the start, the wall from the blades";
+        EXPECT_EQ(times[1].from, "BladeTrap");
+        EXPECT_EQ(times[1].to, "BrickWall");
+        EXPECT_EQ(times[1].seconds >= kFairSeconds, c.fair) << times[1].seconds << " s";
+        EXPECT_GT(times[0].seconds, kFairSeconds) << "the run-up to the blades";
     }
 }

@@ -209,7 +209,7 @@ TEST(HazardRulesTest, EveryHazardTellsWhichSizesPassIt) {
     const Case cases[] = {
         {"hazards/brick_wall", 0.61f, 1.f}, {"hazards/stone_wall", 0.76f, 1.f}, {"hazards/car_pair", 0.f, 0.3f},
         {"hazards/truck", 0.f, 0.3f},       {"hazards/swing_doors", 0.31f, 1.f}, {"hazards/balance_rod", 0.f, 0.78f},
-        {"hazards/enemy_crowd", 0.31f, 1.f}, {"hazards/big_enemy", 0.5f, 1.f},   {"hazards/blade_trap", 0.f, 0.28f},
+        {"hazards/enemy_crowd", 0.31f, 1.f}, {"hazards/big_enemy", 0.5f, 1.f},   {"hazards/blade_trap", 0.f, 0.26f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hazard);

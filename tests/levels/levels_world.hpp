@@ -48,10 +48,10 @@ public:
         r.root->tag = tag;
         r.root->transform()->SetPosition(at);
         r.body = r.root->AddComponent<Rigidbody>();
-        // As the game scene builds the runners: gravity on, only the rotation locked.
+        // As the game scene builds the runners: gravity on, the rotation and the sideways position locked.
         r.body->useGravity = true;
         r.body->friction = 0.f;
-        r.body->constraints = RigidbodyConstraints::FreezeRotation;
+        r.body->constraints = RigidbodyConstraints::FreezeRotation | RigidbodyConstraints::FreezePositionX;
         r.movement = r.root->AddComponent<PlayerMovement>();
         r.movement->rb = r.body;
         r.movement->AIPlayer = ai;

@@ -17,11 +17,12 @@ constexpr const char* kPanel = "Canvas/TreasurePanel";
 
 // A straight track with the real chest on it, the blob already cut, run into the chest's offer.
 struct AtTheChest : test::RewardsWorld {
-    AtTheChest() {
+    explicit AtTheChest(float size = 0.35f) {
         Track(200.f);
         chest = Spawn("rewards/treasure_chest", Vector3(0.f, 0.f, kChestAt));
         slicer()->SliceObject(BodyPartType::LeftLowerArm);
         slicer()->SliceObject(BodyPartType::RightLowerLeg);
+        Size(size);
         Run();
         for (int i = 0; i < 600 && !Shown(kPanel); ++i) Frames(1);
         Frames(30);  // the panel has popped in
@@ -60,6 +61,29 @@ TEST(TreasureTest, TheOfferStopsTheRunAndShowsTheChestsLoot) {
     EXPECT_EQ(w.ui()->treasureHuntPanel->Details[0].Name->text, "CAP");
     EXPECT_EQ(w.CountWith("panel", R"("panel":"treasure","action":"shown")"), 1);
     for (auto& l : w.Problems()) ADD_FAILURE() << l;
+}
+
+// A big blob declines and shrinks at once, in the same frame or the next few, at the frame rates of slow
+// and fast phones: the shrunk blob leaves and re-enters the chest's volume, yet no second offer opens
+// (it would close with the first panel and leave the run halted with no panel and no slider).
+TEST(TreasureTest, ShrinkingRightAfterDecliningRunsOnWithoutASecondOffer) {
+    for (double fps : {30.0, 50.0, 60.0}) {
+        for (int framesAfter : {0, 1, 3}) {
+            SCOPED_TRACE(testing::Message() << fps << " fps, shrunk " << framesAfter << " frames after No thanks");
+            AtTheChest w(0.8f);
+            ASSERT_TRUE(w.Shown(kPanel));
+            ASSERT_TRUE(ui::ClickByPath(std::string(kPanel) + "/Window/NoThanksBtn"));
+            w.Frames(framesAfter, 1.0 / fps);
+            ASSERT_TRUE(ui::SetSliderByPath("Canvas/ScalePanel/SliderPanel/SizeSlider", 0.1f));
+            const float z = w.z();
+            w.Seconds(3.0, 1.0 / fps);
+            EXPECT_GT(w.z(), z + 10.f) << "the blob runs on";
+            EXPECT_FALSE(w.Halted());
+            EXPECT_TRUE(w.ui()->ScalePanel->activeInHierarchy()) << "the slider is back";
+            EXPECT_FALSE(w.Shown(kPanel));
+            EXPECT_EQ(w.CountWith("treasure", R"("action":"offer")"), 1);
+        }
+    }
 }
 
 // Declining runs on in the same frame, with nothing opened and no ad asked for.

@@ -17,10 +17,10 @@ using jd::test::GameRun;
 
 namespace {
 
-// The level 7 run straight from the game scene with ads that always fill: the blob at its start size is
-// cut to death by the saws, the "LevelFail" interstitial comes 2 s later (through the ad timer's 0.5 s
-// gate) and the fail panel 4 s after the death.
-constexpr const char* kFailRun = "--scene 1 --level 7 --ads-fill 1";
+// The level 10 run straight from the game scene with ads that always fill: the blob at its start size
+// loses a fight past the first interstitial delay, the "LevelFail" interstitial comes 2 s later (through
+// the ad timer's 0.5 s gate) and the fail panel 4 s after the death.
+constexpr const char* kFailRun = "--scene 1 --level 10 --ads-fill 1";
 
 int Frame(const json& e) { return e["frame"].get<int>(); }
 double Clock(const json& e) { return e["t"].get<double>(); }

@@ -94,13 +94,13 @@ int ClientCalls(const GameRun& r, const std::string& kind) {
 TEST(ScenarioTest, TenLevelsWithFullFillShowInterstitialsExactlyWherePacingAllows) {
     GameRun r("ads-fill-1");
     // Every ad stands the game still for its 5 s: a few more frames than game seconds.
-    std::string script = TapEvery(0.5, 480);
+    std::string script = TapEvery(0.5, 640);
     // Extra paced requests: before the first delay (the gate's test, not the paced show's), three seconds
     // of game clock after the level-2 ad, then well after it. The script's clock runs on under the ads, so
-    // it is ahead of the game clock by 5 s after the first ad and by 10 s after the level-2 one (at 76.4).
-    script += "at 8 ad interstitial LevelRestart\nat 89 ad interstitial LevelRestart\nat 110 ad interstitial LevelRestart\n";
+    // it is ahead of the game clock by 5 s after the first ad and by 10 s after the level-2 one (at 79.5).
+    script += "at 8 ad interstitial LevelRestart\nat 92.5 ad interstitial LevelRestart\nat 110 ad interstitial LevelRestart\n";
     r.Script(script);
-    r.Play("--autoplay --ads-fill 1 --script " + (r.dir / "script.txt").string() + " --seconds 480");
+    r.Play("--autoplay --ads-fill 1 --script " + (r.dir / "script.txt").string() + " --seconds 640");
     ASSERT_EQ(r.exitCode, 0);
 
     int completes = 0;
@@ -270,8 +270,9 @@ TEST(ScenarioTest, ReturningToTheForegroundShowsAnAppOpenAdExceptOnTheFirstLaunc
     }
 }
 
-// A player who never touches the slider runs level 7 at the start size into its saw rails: the blob loses
-// parts, dies with "All BodyParts Have Removed", stops where it died, the "LevelFail" interstitial is
+// A player who never touches the slider runs level 7 at the start size into its saw rail and then its
+// fight: the blob loses its arms, is beaten with "Your height is smaller than enemy", stops where it died,
+// the "LevelFail" interstitial is
 // asked for 2 s later, the fail panel opens 4 s after the death with the revive offer, and 5 s after that
 // only the skip button is left. The level never finishes.
 TEST(ScenarioTest, AtTheStartSizeTheSawsCutTheBlobToDeathAndThePanelEndsWithTheSkipButton) {
@@ -282,7 +283,7 @@ TEST(ScenarioTest, AtTheStartSizeTheSawsCutTheBlobToDeathAndThePanelEndsWithTheS
 
     auto deaths = r.Of("death");
     ASSERT_EQ(deaths.size(), 1u) << "one death, however many blades follow";
-    EXPECT_EQ(deaths[0]["reason"], "All BodyParts Have Removed");
+    EXPECT_EQ(deaths[0]["reason"], "Your height is smaller than enemy");
     const double died = deaths[0]["t"].get<double>();
     int cutsBefore = 0;
     for (auto& c : r.Of("cut")) cutsBefore += c["t"].get<double>() <= died;
@@ -326,8 +327,8 @@ TEST(ScenarioTest, AtTheStartSizeTheSawsCutTheBlobToDeathAndThePanelEndsWithTheS
 // The rewards across a restart, with networks that always fill and every ad watched: level 1
 // completed, then on level 2's waiting screen the pre-run offer declined, a hat and a skin unlocked in the
 // shops and a shield taken from the start button; forced onto the saw level, the shielded blob passes the
-// arm saws that cut a blob of its size, and the leg saws after the shield's 5 s do cut. The next start of
-// the program finds the hat and the skin worn.
+// arm saws that cut a blob of its size, wins the fight behind them and the leg saws after the shield's 5 s
+// do cut it. The next start of the program finds the hat and the skin worn.
 TEST(ScenarioTest, AShieldedBlobPassesTheSawsAndUnlockedWearablesAreWornAfterARestart) {
     GameRun first("rewards");
     first.Play("--autoplay --seconds 48");
@@ -351,7 +352,7 @@ TEST(ScenarioTest, AShieldedBlobPassesTheSawsAndUnlockedWearablesAreWornAfterARe
         "at 11.5 click Canvas/ShopPanel/Toggles/Close\n"
         "at 12.5 click Canvas/StartWithShieldBtn\n"
         "at 12.7 ad watch\n"
-        "at 13.9 slider 0.27\n"
+        "at 13.9 slider 0.65\n"
         "at 14 tap\n"
         "at 14.5 tap\n");
     second.Play("--ads-fill 1 --level 7 --script " + (second.dir / "script.txt").string() + " --seconds 30");
@@ -368,7 +369,7 @@ TEST(ScenarioTest, AShieldedBlobPassesTheSawsAndUnlockedWearablesAreWornAfterARe
                 ++shields;
             }
         }
-        if (e["type"] == "hazard" && e["what"].get<std::string>().find("SawSweepArms") != std::string::npos) {
+        if (e["type"] == "hazard" && e["what"].get<std::string>().find("SawsArms") != std::string::npos) {
             spared += e["what"].get<std::string>().find("spared the shielded blob") != std::string::npos;
             EXPECT_EQ(e["what"].get<std::string>().find(" cut "), std::string::npos) << "the arms stay on";
         }

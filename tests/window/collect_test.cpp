@@ -292,7 +292,8 @@ TEST(UICollect, SpriteNamesPickTheirShapes) {
     };
     const Case cases[] = {{"rounded", gfx::Shape::Rounded}, {"Circle", gfx::Shape::Circle}, {"ring", gfx::Shape::Ring},
                           {"hand", gfx::Shape::Hand},       {"STAR", gfx::Shape::Star},     {"gem", gfx::Shape::Gem},
-                          {"arrow", gfx::Shape::Arrow},     {"gear", gfx::Shape::Gear},     {"restart", gfx::Shape::Restart},
+                          {"arrow", gfx::Shape::Arrow},     {"ArrowUp", gfx::Shape::ArrowUp}, {"arrowdown", gfx::Shape::ArrowDown},
+                          {"gear", gfx::Shape::Gear},       {"restart", gfx::Shape::Restart},
                           {"shop", gfx::Shape::Shop},       {"shield", gfx::Shape::Shield}, {"knob", gfx::Shape::Knob},
                           {"", gfx::Shape::Rect},           {"UISprite", gfx::Shape::Rect}, {"round", gfx::Shape::Rect}};
     for (const Case& c : cases) EXPECT_EQ(gfx::ShapeFromName(c.sprite), c.shape) << c.sprite;

@@ -4,13 +4,18 @@ import os
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 ASSETS = os.path.join(ROOT, "assets")
+# Where the content goes: assets/ itself, unless JD_CONTENT_OUT names another folder (check.py builds there
+# and compares). What the scripts read (the characters they dress up) always comes from assets/.
+OUT = os.environ.get("JD_CONTENT_OUT") or ASSETS
+WRITTEN = []  # every file written, relative to OUT
 
 
 def write(rel, doc):
-    path = os.path.join(ASSETS, rel)
+    path = os.path.join(OUT, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
         f.write(json.dumps(doc, indent=1) + "\n")
+    WRITTEN.append(rel)
 
 
 def load(rel):
@@ -71,8 +76,13 @@ def ref(path, component=None):
     return r
 
 
+def num(v):
+    """A number as content keeps it: floats to four places, whole numbers as they were given."""
+    return round(v, 4) if isinstance(v, float) else v
+
+
 def box(size, center=(0, 0, 0), trigger=False, enabled=True):
-    c = {"type": "BoxCollider", "size": list(size), "center": list(center)}
+    c = {"type": "BoxCollider", "size": [num(v) for v in size], "center": [num(v) for v in center]}
     if trigger:
         c["isTrigger"] = True
     if not enabled:

@@ -1,11 +1,21 @@
 #!/usr/bin/env python3
-"""Writes the hazard templates under assets/templates/hazards/ (run from anywhere).
+"""Writes the hazard templates under assets/templates/hazards/ (run from anywhere; build.py runs it
+together with levels.py).
 
-Every hazard stands on the track surface (y 0) with its front at z 0 and spans the 8-unit track along
-x. The runner's lane is x 0. Looks are built from the engine's primitive shapes."""
-import copy
-
+Every hazard stands on the track surface (y 0) with its front at z 0 and spans a lane `width` units wide
+along x, centred on x 0 (the whole 8-unit track unless a race splits it in two). Each builder takes the
+size fields that decide who gets past (a wall's threshold, the largest blob that fits under blades), so a
+piece's look can follow its rule from one place; `sized()` names the variant a level asks for. Looks are
+built from the engine's primitive shapes."""
 from common import GLASS, MATTE, SHINY, box, body, load, mesh, obj, ref, write
+
+TRACK = 8.0
+# The blob as the game measures it: 4 units tall at slider 1 (ScaleController's multiplier on a capsule one
+# unit tall), and the room a blade trap leaves above a blob that fits under it (Trap's clearance and the
+# margin by which a held blob must fit before the trap lets go).
+BLOB_HEIGHT_AT_1 = 4.0
+CLEARANCE = 0.05
+TRAP_RELEASE_MARGIN = 0.02
 
 STEEL = (0.82, 0.85, 0.9, 1)
 DARK = (0.22, 0.22, 0.28, 1)
@@ -28,49 +38,77 @@ def saw(name, x, y):
                kids=[disc, hub] + teeth)
 
 
-def blade_trap():
-    """Spinning saws on a gantry: a blob taller than 1.2 touches them, is held and loses its arms."""
+def blade_trap(fits=0.26, width=TRACK):
+    """Spinning saws on a gantry: a blob bigger than `fits` touches them, is held and loses its arms."""
+    underside = CLEARANCE + (fits + TRAP_RELEASE_MARGIN) * BLOB_HEIGHT_AT_1
+    saw_y, half = underside + 0.42, width / 2
     kids = [
-        mesh("PostL", "Cube", YELLOW, pos=(-4.45, 1.1, 0), scale=(0.35, 2.2, 0.35)),
-        mesh("PostR", "Cube", YELLOW, pos=(4.45, 1.1, 0), scale=(0.35, 2.2, 0.35)),
-        mesh("Beam", "Cube", DARK, pos=(0, 2.15, 0), scale=(9.2, 0.25, 0.3)),
+        mesh("PostL", "Cube", YELLOW, pos=(-(half + 0.45), (saw_y + 0.58) / 2, 0), scale=(0.35, saw_y + 0.58, 0.35)),
+        mesh("PostR", "Cube", YELLOW, pos=(half + 0.45, (saw_y + 0.58) / 2, 0), scale=(0.35, saw_y + 0.58, 0.35)),
+        mesh("Beam", "Cube", DARK, pos=(0, saw_y + 0.53, 0), scale=(width + 1.2, 0.25, 0.3)),
     ]
-    for i in range(9):  # warning stripes on the beam
-        kids.append(mesh("Stripe%d" % i, "Cube", YELLOW, pos=(-4 + i, 2.15, -0.16), rot=(0, 0, 35),
-                         scale=(0.22, 0.32, 0.02), shadows=False))
-    for i, x in enumerate([-3, -1, 1, 3]):
-        kids.append(mesh("Arm%d" % i, "Cube", DARK, pos=(x, 1.85, 0), scale=(0.08, 0.5, 0.08)))
-        kids.append(saw("Saw%d" % i, x, 1.62))
+    stripes = int(width) + 1
+    for i in range(stripes):  # warning stripes on the beam
+        kids.append(mesh("Stripe%d" % i, "Cube", YELLOW, pos=(-half + i * width / (stripes - 1), saw_y + 0.53, -0.16),
+                         rot=(0, 0, 35), scale=(0.22, 0.32, 0.02), shadows=False))
+    saws = max(2, int(round(width / 2)))
+    for i in range(saws):
+        x = -half + width * (i + 0.5) / saws
+        kids.append(mesh("Arm%d" % i, "Cube", DARK, pos=(x, saw_y + 0.23, 0), scale=(0.08, 0.5, 0.08)))
+        kids.append(saw("Saw%d" % i, x, saw_y))
     return obj("BladeTrap", comps=[
         body(kinematic=True, gravity=False),
-        box((8, 0.8, 0.5), (0, 1.6, 0)),
+        box((width, 0.8, 0.5), (0, underside + 0.4, 0)),
         {"type": "Trap"},
         {"type": "TrapsBehaviourOnSheild"},
-        {"type": "BodyPartCutter", "Parts": ["leftUpperArm", "RightUpperArm"], "SliderVal": 0.28,
+        {"type": "BodyPartCutter", "Parts": ["leftUpperArm", "RightUpperArm"], "SliderVal": fits,
          "CutWhenBigger": True},
     ], kids=kids)
 
 
-def saw_sweep(name, parts):
-    """A rail of saws at chest height with no frame to stop on: a blob taller than 1.05 runs through
-    and loses what the saws reach."""
+def saw_sweep(name, parts, fits=0.25, width=TRACK):
+    """A rail of saws at chest height with no frame to stop on: a blob bigger than `fits` runs through and
+    loses what the saws reach."""
+    bottom, half = CLEARANCE + fits * BLOB_HEIGHT_AT_1, width / 2
     kids = [
-        mesh("Rail", "Cube", DARK, pos=(0, 1.5, 0), scale=(9.0, 0.12, 0.12)),
-        mesh("PoleL", "Cube", RED, pos=(-4.5, 0.75, 0), scale=(0.2, 1.5, 0.2)),
-        mesh("PoleR", "Cube", RED, pos=(4.5, 0.75, 0), scale=(0.2, 1.5, 0.2)),
+        mesh("Rail", "Cube", DARK, pos=(0, bottom + 0.45, 0), scale=(width + 1.0, 0.12, 0.12)),
+        mesh("PoleL", "Cube", RED, pos=(-(half + 0.5), (bottom + 0.45) / 2, 0), scale=(0.2, bottom + 0.45, 0.2)),
+        mesh("PoleR", "Cube", RED, pos=(half + 0.5, (bottom + 0.45) / 2, 0), scale=(0.2, bottom + 0.45, 0.2)),
     ]
-    for i, x in enumerate([-3.2, -1.6, 0, 1.6, 3.2]):
-        kids.append(saw("Saw%d" % i, x, 1.45))
+    saws = max(2, int(round(width / 1.6)))
+    for i in range(saws):
+        kids.append(saw("Saw%d" % i, -half + width * (i + 0.5) / saws, bottom + 0.4))
     return obj(name, comps=[
-        box((8, 0.8, 0.6), (0, 1.45, 0), trigger=True),
-        {"type": "BodyPartCutter", "Parts": parts, "SliderVal": 0.25, "CutWhenBigger": True},
+        box((width, 0.8, 0.6), (0, bottom + 0.4, 0), trigger=True),
+        {"type": "BodyPartCutter", "Parts": parts, "SliderVal": fits, "CutWhenBigger": True},
     ], kids=kids)
 
 
-def brick_wall(name, threshold, colors, rows=6, cols=10):
-    """Loose bricks behind a trigger that holds a blob too small to smash them."""
+BRICK_COLORS = [(0.85, 0.3, 0.2, 1), (0.95, 0.5, 0.25, 1)]
+STONE_COLORS = [(0.6, 0.55, 0.62, 1), (0.5, 0.47, 0.55, 1), (0.7, 0.64, 0.66, 1)]
+
+
+def dust():
+    """A puff when the brick it rides on lands on the ground."""
+    return obj("Dust", comps=[
+        {"type": "SphereCollider", "radius": 0.6, "center": [0, -0.3, 0], "isTrigger": True},
+        {"type": "ParticleSystem", "playOnAwake": False, "loop": False, "duration": 0.3,
+         "burstCount": 14, "emissionRate": 0, "startLifetime": 0.8, "startSpeed": 1.6,
+         "startSize": 0.35, "shapeAngle": 80, "startColor": [0.8, 0.75, 0.7, 0.9],
+         "gravityModifier": -0.05},
+        {"type": "SmokeControl"},
+    ])
+
+
+def brick_wall(name, threshold, colors, rows=6, width=TRACK):
+    """Loose bricks behind a trigger that holds a blob too small (not above `threshold`) to smash them. A
+    lane's narrow wall has fewer, wider bricks: a race has a wall every few pieces in both lanes."""
+    cols = int(round(width / 0.8)) if width >= TRACK else max(3, int(width / 1.05))
     bricks = []
-    w, h, d = 8.0 / cols, 0.5, 0.5
+    w, h, d = width / cols, 0.5, 0.5
+    # The bricks the smashing blob throws down in front of it puff when they land; the others stay
+    # stacked where they stood.
+    puffs = {(2, cols // 2 - 1), (3, cols // 2), (1, cols // 2 + 1)}
     for r in range(rows):
         for c in range(cols):
             bname = "B%d_%d" % (r, c)
@@ -80,24 +118,21 @@ def brick_wall(name, threshold, colors, rows=6, cols=10):
                 body(mass=0.3, kinematic=True),
                 box((1, 1, 1)),
             ]
-            kids = None
-            if r == rows - 1 and c in (0, cols - 1):  # the top corner bricks puff when they land
-                kids = [obj("Dust", comps=[
-                    {"type": "SphereCollider", "radius": 0.6, "center": [0, -0.3, 0], "isTrigger": True},
-                    {"type": "ParticleSystem", "playOnAwake": False, "loop": False, "duration": 0.3,
-                     "burstCount": 14, "emissionRate": 0, "startLifetime": 0.8, "startSpeed": 1.6,
-                     "startSize": 0.35, "shapeAngle": 80, "startColor": [0.8, 0.75, 0.7, 0.9],
-                     "gravityModifier": -0.05},
-                    {"type": "SmokeControl"},
-                ])]
-            bricks.append(obj(bname, pos=(-4 + w * (c + 0.5), h * (r + 0.5), 0), scale=(w - 0.03, h - 0.03, d),
-                              comps=comps, kids=kids))
+            bricks.append(obj(bname, pos=(-width / 2 + w * (c + 0.5), h * (r + 0.5), 0), scale=(w - 0.03, h - 0.03, d),
+                              comps=comps, kids=[dust()] if (r, c) in puffs else None))
     return obj(name, comps=[
-        box((8, 5, 2.2), (0, 2.5, -1.4), trigger=True),
+        box((width, 5, 2.2), (0, 2.5, -1.4), trigger=True),
         {"type": "WallBehaviour", "UseMinScale": True, "MinSliderVal": threshold,
          "WallPieces": [ref("Bricks/" + b["name"], "Rigidbody") for b in bricks]},
     ], kids=[obj("Bricks", kids=bricks),
-             mesh("Base", "Cube", (0.5, 0.45, 0.45, 1), pos=(0, 0.02, 0), scale=(8.2, 0.04, 0.7))])
+             mesh("Base", "Cube", (0.5, 0.45, 0.45, 1), pos=(0, 0.02, 0), scale=(width + 0.2, 0.04, 0.7))])
+
+
+def wall(threshold, width=TRACK):
+    """A brick wall for a middling threshold, a stone one for a high one."""
+    stone = threshold >= 0.7
+    return brick_wall("StoneWall" if stone else "BrickWall", threshold, STONE_COLORS if stone else BRICK_COLORS,
+                      width=width)
 
 
 def wheel(name, x, y, z, r=0.32):
@@ -121,44 +156,45 @@ def car(name, x, color):
     return obj(name, pos=(x, 0, 0), comps=[box((3.4, 1.5, 1.7), (0, 0.75, 0))], kids=kids)
 
 
-def car_pair():
-    """Two parked cars with a narrow gap between them: a blob above 0.3 is held until it shrinks."""
+def car_pair(threshold=0.3):
+    """Two parked cars with a narrow gap between them: a blob above `threshold` is held until it shrinks."""
     return obj("CarPair", comps=[
         box((8, 4, 1.5), (0, 2, -1.8), trigger=True),
         body(mass=4),
-        {"type": "VehicleBehaviour", "UseMinScale": True, "MinSliderVal": 0.3, "rigidbody": ref(".", "Rigidbody")},
+        {"type": "VehicleBehaviour", "UseMinScale": True, "MinSliderVal": threshold, "rigidbody": ref(".", "Rigidbody")},
     ], kids=[car("CarL", -2.45, RED), car("CarR", 2.45, (1.0, 0.55, 0.1, 1)),
              mesh("Cone", "Capsule", (1, 0.45, 0.1, 1), pos=(0, 0.2, -1.2), scale=(0.18, 0.2, 0.18))])
 
 
-def truck():
-    """A trailer across the track on wheel stacks at the sides: a small blob runs underneath."""
+def truck(threshold=0.3, width=TRACK):
+    """A trailer across the lane on wheel stacks at the sides: a blob not above `threshold` runs underneath."""
     orange, white = (1.0, 0.47, 0.1, 1), (0.97, 0.95, 0.9, 1)
     kids = [
         # A low flatbed: the follow camera passes over it while the small blob runs underneath.
-        obj("Trailer", comps=[box((8.6, 0.8, 2.4), (0, 1.85, 0))], kids=[
-            mesh("Bed", "Cube", orange, pos=(0, 1.85, 0), scale=(8.6, 0.8, 2.4), base=SHINY),
-            mesh("Stripe", "Cube", white, pos=(0, 1.9, -1.21), scale=(8.4, 0.2, 0.02)),
-            mesh("Chassis", "Cube", DARK, pos=(0, 1.5, 0), scale=(8.4, 0.1, 2.0)),
-            mesh("Pipe0", "Cylinder", STEEL, pos=(0, 2.45, -0.6), rot=(0, 0, 90), scale=(0.4, 4.0, 0.4), base=SHINY),
-            mesh("Pipe1", "Cylinder", STEEL, pos=(0, 2.45, 0.6), rot=(0, 0, 90), scale=(0.4, 4.0, 0.4), base=SHINY),
+        obj("Trailer", comps=[box((width + 0.6, 0.8, 2.4), (0, 1.85, 0))], kids=[
+            mesh("Bed", "Cube", orange, pos=(0, 1.85, 0), scale=(width + 0.6, 0.8, 2.4), base=SHINY),
+            mesh("Stripe", "Cube", white, pos=(0, 1.9, -1.21), scale=(width + 0.4, 0.2, 0.02)),
+            mesh("Chassis", "Cube", DARK, pos=(0, 1.5, 0), scale=(width + 0.4, 0.1, 2.0)),
+            mesh("Pipe0", "Cylinder", STEEL, pos=(0, 2.45, -0.6), rot=(0, 0, 90), scale=(0.4, width / 2, 0.4), base=SHINY),
+            mesh("Pipe1", "Cylinder", STEEL, pos=(0, 2.45, 0.6), rot=(0, 0, 90), scale=(0.4, width / 2, 0.4), base=SHINY),
         ]),
-        obj("WheelsL", comps=[box((0.8, 1.45, 2.0), (0, 0.725, 0))], pos=(-3.75, 0, 0), kids=[
+        obj("WheelsL", comps=[box((0.8, 1.45, 2.0), (0, 0.725, 0))], pos=(-(width / 2 - 0.25), 0, 0), kids=[
             wheel("W0", 0, 0.5, -0.95, 0.5), wheel("W1", 0, 0.5, 0.95, 0.5),
             mesh("Axle", "Cube", DARK, pos=(0, 0.95, 0), scale=(0.5, 0.8, 1.8))]),
-        obj("WheelsR", comps=[box((0.8, 1.45, 2.0), (0, 0.725, 0))], pos=(3.75, 0, 0), kids=[
+        obj("WheelsR", comps=[box((0.8, 1.45, 2.0), (0, 0.725, 0))], pos=(width / 2 - 0.25, 0, 0), kids=[
             wheel("W0", 0, 0.5, -0.95, 0.5), wheel("W1", 0, 0.5, 0.95, 0.5),
             mesh("Axle", "Cube", DARK, pos=(0, 0.95, 0), scale=(0.5, 0.8, 1.8))]),
-        obj("Cab", pos=(5.6, 0, 0), kids=[
+        obj("Cab", pos=(width / 2 + 1.6, 0, 0), kids=[
             mesh("Body", "Cube", RED, pos=(0, 1.55, 0), scale=(2.0, 2.3, 2.3), base=SHINY),
             mesh("Window", "Cube", GLASS_TINT, pos=(0.4, 2.2, 0), scale=(1.0, 0.7, 2.32), base=GLASS,
                  transparency=0.35),
             wheel("W0", 0.2, 0.5, -1.0, 0.5), wheel("W1", 0.2, 0.5, 1.0, 0.5)]),
     ]
     return obj("Truck", comps=[
-        box((8, 4, 1.5), (0, 2, -2.0), trigger=True),
+        box((width, 4, 1.5), (0, 2, -2.0), trigger=True),
         body(mass=8),
-        {"type": "VehicleBehaviour", "UseMinScale": True, "MinSliderVal": 0.3, "rigidbody": ref(".", "Rigidbody")},
+        {"type": "VehicleBehaviour", "UseMinScale": True, "MinSliderVal": threshold,
+         "rigidbody": ref(".", "Rigidbody")},
     ], kids=kids)
 
 
@@ -258,8 +294,8 @@ def recolor(node, old, new):
         recolor(k, old, new)
 
 
-def big_enemy(name, zone_size):
-    """A horned jelly brute: the fight camera, a grave after the knock-out, and an attack zone in
+def big_enemy(name, zone_size=0.5, width=TRACK):
+    """A horned jelly brute with a club: the fight camera, a grave after the knock-out, and an attack zone in
     front that beats a blob smaller than `zone_size`."""
     skin = (0.78, 0.2, 0.55, 1)
     figure = load("templates/characters/jelly_body_ai.json")
@@ -282,13 +318,18 @@ def big_enemy(name, zone_size):
     cam = obj("EnemyCam", pos=(6.5, 4.2, -6.5), active=False, comps=[
         {"type": "VirtualCamera", "priority": 30, "lookAt": ref("Rendrer")}])
     zone = obj("AttackZone", pos=(0, 0, -6), comps=[
-        box((8, 5, 1), (0, 2.5, 0), trigger=True),
+        box((width, 5, 1), (0, 2.5, 0), trigger=True),
         {"type": "EnemyAttackZone", "enemy": ref(".", "Enemy"), "MinSliderVal": zone_size}])
     arena = mesh("Arena", "Cylinder", (0.95, 0.85, 0.6, 1), pos=(0, 0.01, 0.5), scale=(7.5, 0.01, 7.5), shadows=False)
+    # The club is the enemy's weapon: it swings it instead of kicking.
+    wears = {"type": "Attachments", "Items": [
+        {"wearableType": "Weapons", "SetAtStart": True, "ItemIndex": 0, "Data": [{"Index": 0, "obj": ref("Club")}]}]}
     return obj(name, comps=[
-        box((8, 5, 1.2), (0, 2.5, -1.4), trigger=True),
+        box((width, 5, 1.2), (0, 2.5, -1.4), trigger=True),
         {"type": "Animator"},
-        {"type": "Enemy", "Grave": ref("Grave"), "Rendrer": ref("Rendrer"), "EnemyCam": ref("EnemyCam")},
+        wears,
+        {"type": "Enemy", "Grave": ref("Grave"), "Rendrer": ref("Rendrer"), "EnemyCam": ref("EnemyCam"),
+         "attachments": ref(".", "Attachments")},
     ], kids=[rendrer, club, grave, cam, zone, arena])
 
 
@@ -317,13 +358,21 @@ def small_enemy(i, x, z, part):
     ], kids=[look, splat])
 
 
-def enemy_crowd():
-    """A slow zone full of small biters: a blob above 0.3 squashes them, a smaller one gets bitten."""
-    lane = [(0, 6.5, "LeftUpperLeg"), (0.2, 9.0, "RightUpperLeg"), (-0.2, 11.5, "leftUpperArm"),
-            (0, 14.0, "RightUpperArm")]
+def enemy_crowd(lane=(6.5, 9.0, 11.5, 14.0), sides=True, slow=True, bites=None):
+    """A slow zone full of small biters: a blob above 0.3 squashes them, a smaller one gets bitten. `lane`:
+    where along the zone the biters in the blob's way stand (each bites the next part of `bites`); the ones
+    at the sides (if any) only watch. Without `slow`, the biters stand on plain track and go for the torso
+    first (a race, where the slow zone would decide it alone and the blob runs past them fast)."""
+    if not slow and bites is None:
+        bites = ["UpperTorso", "LeftUpperLeg", "RightUpperLeg", "leftUpperArm"]
+    bites = bites or ["LeftUpperLeg", "RightUpperLeg", "leftUpperArm", "RightUpperArm"]
+    wobble = [0, 0.2, -0.2, 0]
+    lane = [(wobble[i % 4], z, bites[i % len(bites)]) for i, z in enumerate(lane)]
     side = [(-2.3, 8.0, "LeftLowerArm"), (2.4, 10.5, "RightLowerArm"), (-2.1, 13.0, "LeftLowerLeg"),
-            (2.2, 15.0, "RightLowerLeg")]
+            (2.2, 15.0, "RightLowerLeg")] if sides else []
     enemies = [small_enemy(i, x, z, p) for i, (x, z, p) in enumerate(lane + side)]
+    if not slow:
+        return obj("Biters", kids=[{"template": "track/straight_20", "name": "Track", "tag": "Ground"}] + enemies)
     return obj("EnemyCrowd", comps=[
         {"type": "EnemyLookAt", "smallEnemies": [ref(e["name"]) for e in enemies],
          "slowSpeedTrig": ref("SlowZone/Zone", "SpeedSlow")},
@@ -358,13 +407,59 @@ def flame_post():
         obj("Flame", pos=(0, 1.8, 0), rot=(-90, 0, 0), comps=[flame])])
 
 
+def lane_line(length):
+    """Scenery: the painted line between the two lanes of a race."""
+    return mesh("LaneLine", "Cube", (1, 1, 1, 1), pos=(0, 0.012, length / 2), scale=(0.16, 0.02, length), shadows=False)
+
+
+# The variants levels ask for, by template path: what builds each. build.py writes them all.
+VARIANTS = {}
+
+
+def _num(v):
+    return "%02d" % round(v * 100)
+
+
+def sized(kind, **p):
+    """The template path of a hazard of `kind` with the size fields in `p` (a threshold, the largest blob
+    that fits, a lane width, a length), written under hazards/sized/ when the levels are built."""
+    width = p.get("width", TRACK)
+    lane = "" if width == TRACK else "_w%d" % round(width * 10)
+    builders = {
+        "wall": lambda: ("wall_" + _num(p["threshold"]), lambda: wall(p["threshold"], width)),
+        "blades": lambda: ("blades_" + _num(p["fits"]), lambda: blade_trap(p["fits"], width)),
+        "saws_arms": lambda: ("saws_arms_" + _num(p["fits"]),
+                              lambda: saw_sweep("SawSweepArms", ["leftUpperArm", "RightUpperArm"], p["fits"], width)),
+        "saws_legs": lambda: ("saws_legs_" + _num(p["fits"]),
+                              lambda: saw_sweep("SawSweepLegs", ["LeftUpperLeg", "RightUpperLeg"], p["fits"], width)),
+        "saws_all": lambda: ("saws_all_" + _num(p["fits"]),
+                             lambda: saw_sweep("SawSweepAll", ["leftUpperArm", "RightUpperArm", "LeftUpperLeg",
+                                                               "RightUpperLeg"], p["fits"], width)),
+        "cars": lambda: ("cars_" + _num(p["threshold"]), lambda: car_pair(p["threshold"])),
+        "truck": lambda: ("truck_" + _num(p["threshold"]), lambda: truck(p["threshold"], width)),
+        "enemy": lambda: ("enemy_" + _num(p["zone"]), lambda: big_enemy("BigEnemy", p["zone"], width)),
+        "crowd": lambda: ("crowd_" + "_".join("%d" % round(z * 10) for z in p["lane"]) +
+                          ("" if p.get("sides", True) else "_lane") + ("" if p.get("slow", True) else "_fast"),
+                          lambda: enemy_crowd(tuple(p["lane"]), p.get("sides", True), p.get("slow", True))),
+        "rod": lambda: ("rod_%d" % round(p["length"]), lambda: balance_rod(p["length"])),
+    }
+    name, build = builders[kind]()
+    path = "hazards/sized/" + name + lane
+    VARIANTS[path] = build
+    return path
+
+
+def write_variants():
+    for path in sorted(VARIANTS):
+        write("templates/%s.json" % path, VARIANTS[path]())
+
+
 def main():
     write("templates/hazards/blade_trap.json", blade_trap())
     write("templates/hazards/saw_sweep_arms.json", saw_sweep("SawSweepArms", ["leftUpperArm", "RightUpperArm"]))
     write("templates/hazards/saw_sweep_legs.json", saw_sweep("SawSweepLegs", ["LeftUpperLeg", "RightUpperLeg"]))
-    write("templates/hazards/brick_wall.json", brick_wall("BrickWall", 0.6, [(0.85, 0.3, 0.2, 1), (0.95, 0.5, 0.25, 1)]))
-    write("templates/hazards/stone_wall.json",
-          brick_wall("StoneWall", 0.75, [(0.6, 0.55, 0.62, 1), (0.5, 0.47, 0.55, 1), (0.7, 0.64, 0.66, 1)]))
+    write("templates/hazards/brick_wall.json", brick_wall("BrickWall", 0.6, BRICK_COLORS))
+    write("templates/hazards/stone_wall.json", brick_wall("StoneWall", 0.75, STONE_COLORS))
     write("templates/hazards/car_pair.json", car_pair())
     write("templates/hazards/truck.json", truck())
     write("templates/hazards/swing_doors.json", swing_doors())

@@ -120,6 +120,7 @@ void GameManager::_Reset() {
     Application::targetFrameRate = Display::currentRefreshRate();
     isGameStarted = false;
     isLevelComplete = false;
+    opponentFinishedFirst = false;
     LevelManager* levels = Wired(levelManager, "levelManager");
     if (levels) levels->Setup();
     if (auto* s = Wired(scaleController, "scaleController")) s->_ResetValues();
@@ -204,7 +205,8 @@ void GameManager::LevelComplete(float wait) {
 }
 
 void GameManager::AiFinishLine() {
-    TraceEvent("race_ai_finish");
+    if (!isLevelComplete) opponentFinishedFirst = true;
+    TraceEvent("race").Field("runner", "AI").Field("first", !isLevelComplete);
     if (Animator* ai = Wired(Ai_Animaitor, "Ai_Animaitor")) ai->SetTrigger("Win");
     if (auto* m = Wired(AIPlayerMovement, "AIPlayerMovement")) m->OnFinishLine();
 }

@@ -42,6 +42,9 @@ public:
     Ref<Transform> Blob;
     bool isGameStarted = false;
     bool isLevelComplete = false;
+    // On a race: the opponent reached the chest before the player (the level still completes; the HUD
+    // shows the race as lost).
+    bool opponentFinishedFirst = false;
     Ref<UIManager> uiManager;
     Ref<LevelManager> levelManager;
     Ref<MultiEnv> SkyManager;

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "game/game/game_data.hpp"
+#include "game/game/game_manager.hpp"
+#include "game/player/player_movement.hpp"
 #include "game/ui/progression_handler.hpp"
 #include "platform/content/resources.hpp"
 #include "platform/core/engine.hpp"
@@ -44,6 +46,15 @@ int ClampStored(const IntPref& key, size_t rows) {
 }  // namespace
 
 int LevelManager::CurrentLevelNum() { return ClampStored(GameData::LevelNo, Levels.size()); }
+
+bool LevelData::GetPos() {
+    GameManager::SetInstance();
+    GameManager* gm = GameManager::Instance.get();
+    PlayerMovement* runner = gm ? gm->playerMovement.get() : nullptr;
+    if (!runner) return false;
+    StartingPos = runner->transform()->position();
+    return true;
+}
 
 LevelData LevelManager::CurrentLevelProperties() {
     if (IsRaceAttempt()) {

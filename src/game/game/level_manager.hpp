@@ -18,6 +18,11 @@ struct LevelData {
     Vector3 StartingPos{0.f};
     jd::PlayerColor PlayerColor = jd::PlayerColor::Green;
     SkyColors SkyBoxColor = SkyColors::Blue;
+
+    // The authoring aid: the row starts where the player's runner is now (found through the game
+    // manager). `jellydash getpos` serves it to the content scripts. False, and the row unchanged, when
+    // there is no runner.
+    bool GetPos();
 };
 
 class LevelManager : public Component {

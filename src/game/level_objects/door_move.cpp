@@ -1,6 +1,7 @@
 #include "game/level_objects/door_move.hpp"
 
 #include "game/level_objects/hazard_context.hpp"
+#include "game/player/player_movement.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/physics/physics.hpp"
@@ -24,6 +25,7 @@ void DoorMove::OnCollisionStay(const Collision& collision) {
         return;
     }
     if (hazards::ScaleFactor() <= kOpensAbove) {
+        if (PlayerMovement* m = hazards::Movement()) m->holdNeed = SizeNeed::Grow;
         if (!shutTraced_) hazards::Trace("DoorMove", "held the small blob at the shut door");
         shutTraced_ = true;
         return;

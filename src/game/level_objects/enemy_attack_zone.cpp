@@ -1,5 +1,7 @@
 #include "game/level_objects/enemy_attack_zone.hpp"
 
+#include <algorithm>
+
 #include "game/level_objects/enemy.hpp"
 #include "game/level_objects/hazard_context.hpp"
 #include "platform/core/game_object.hpp"
@@ -26,6 +28,12 @@ void EnemyAttackZone::OnTriggerEnter(Collider& other) {
 void EnemyAttackZone::CheckContent(std::vector<std::string>& problems) const {
     content_check::Missing(problems, "enemy", bool(enemy));
     content_check::Slider(problems, "MinSliderVal", MinSliderVal);
+}
+
+void EnemyAttackZone::Reach(float& zMin, float& zMax) const {
+    const Enemy* e = enemy.get();
+    if (!e) return;
+    if (const Collider* c = e->_col.get()) zMax = std::max(zMax, c->bounds().max().z);
 }
 
 bool EnemyAttackZone::PassingSizes(SizeWindow& out) const {

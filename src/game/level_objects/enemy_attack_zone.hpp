@@ -20,6 +20,8 @@ public:
 
     void OnTriggerEnter(Collider& other) override;
     bool PassingSizes(SizeWindow& out) const override;
+    // The zone's decision lasts until the fight at the enemy is over.
+    void Reach(float& zMin, float& zMax) const override;
     void CheckContent(std::vector<std::string>& problems) const override;
 };
 

@@ -56,8 +56,11 @@ float ScaleFactor() {
     return s ? s->_ScaleFactor : 0.f;
 }
 
-void Hold(bool on) {
-    if (PlayerMovement* m = Movement()) m->TempStop = on;
+void Hold(bool on, SizeNeed need) {
+    PlayerMovement* m = Movement();
+    if (!m) return;
+    m->TempStop = on;
+    if (!on || need != SizeNeed::None) m->holdNeed = on ? need : SizeNeed::None;
 }
 bool Held() {
     PlayerMovement* m = Movement();
@@ -73,15 +76,30 @@ void Play(SoundType type) {
 }
 void Buzz() { Vibration::Vibrate(kPulseMs); }
 
-float BlobHeightAt(float sliderValue) {
-    ScaleController* s = Scale();
-    const float mult = s ? s->ScaleMuliplayer : 4.f;
-    const float size = math::Clamp(sliderValue, 0.05f, 1.f);
-    float top = 1.f;  // the runner's capsule at unit scale: centre 0.5, height 1
-    if (s)
-        if (auto* cap = s->gameObject()->GetComponent<CapsuleCollider>())
+namespace {
+// The runner's capsule at unit scale (centre 0.5, height 1, radius 0.3 unless the blob has its own),
+// scaled to a slider value.
+struct BlobShape {
+    float top = 1.f, radius = 0.3f, scale = 1.f;
+    explicit BlobShape(float sliderValue) {
+        ScaleController* s = Scale();
+        scale = math::Clamp(sliderValue, 0.05f, 1.f) * (s ? s->ScaleMuliplayer : 4.f);
+        if (auto* cap = s ? s->gameObject()->GetComponent<CapsuleCollider>() : nullptr) {
             top = cap->center().y + std::max(cap->height() * 0.5f, cap->radius());
-    return top * size * mult;
+            radius = cap->radius();
+        }
+    }
+};
+}  // namespace
+
+float BlobHeightAt(float sliderValue) {
+    BlobShape b(sliderValue);
+    return b.top * b.scale;
+}
+
+float BlobRadiusAt(float sliderValue) {
+    BlobShape b(sliderValue);
+    return b.radius * b.scale;
 }
 
 void Trace(std::string_view kind, std::string_view what) { TraceEvent("hazard").Field("kind", kind).Field("what", what); }

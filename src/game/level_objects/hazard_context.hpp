@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "game/effects/sound_type.hpp"
+#include "game/player/size_need.hpp"
 #include "platform/math/math.hpp"
 
 namespace jd {
@@ -29,8 +30,8 @@ bool ShieldActive();
 float PlayerScale();
 // _ScaleFactor of the size controller; 0 without one.
 float ScaleFactor();
-// Sets or clears TempStop of the player's runner.
-void Hold(bool on);
+// Sets or clears TempStop of the player's runner; a hold says which way the size must go to end it.
+void Hold(bool on, SizeNeed need = SizeNeed::None);
 bool Held();
 // Fires a saved animation trigger on the player.
 void Trigger(int hash, bool saveLastState = true);
@@ -39,6 +40,8 @@ void Play(SoundType type);
 void Buzz();
 // The height of the blob's top above its feet at a slider value (the capsule, as the size scales it).
 float BlobHeightAt(float sliderValue);
+// The blob's radius (half its depth along the track) at a slider value.
+float BlobRadiusAt(float sliderValue);
 
 // One "hazard" trace line: which kind, what it did.
 void Trace(std::string_view kind, std::string_view what);

@@ -20,6 +20,9 @@ public:
     virtual ~SizeGate() = default;
     // False when the hazard does not care about the size (or is spent); otherwise the passing window.
     virtual bool PassingSizes(SizeWindow& out) const = 0;
+    // Widens the stretch of track the hazard holds the blob on, beyond its own colliders (a fight that
+    // goes on past the zone that starts it). Nothing by default.
+    virtual void Reach(float& zMin, float& zMax) const {}
 };
 
 }  // namespace jd

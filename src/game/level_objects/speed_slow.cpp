@@ -14,7 +14,7 @@ void SpeedSlow::OnTriggerStay(Collider& other) {
     if (!other.gameObject()->CompareTag(AppConstants::PlayerTag)) return;
     canLookatPlayer = true;
     if (GameManager* gm = GameManager::Instance.get())
-        if (PlayerMovement* pm = gm->playerMovement.get()) pm->MinMaxSpeed = Vector2(2.f, 3.f);
+        if (PlayerMovement* pm = gm->playerMovement.get()) pm->MinMaxSpeed = PlayerMovement::kSlowSpeed;
 }
 
 void SpeedSlow::OnTriggerExit(Collider& other) {

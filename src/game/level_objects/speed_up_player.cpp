@@ -19,7 +19,7 @@ void SpeedUpPlayer::OnTriggerEnter(Collider& other) {
             Log::Error("SpeedUpPlayer: no game manager to reach the runner");
             return;
         }
-        if (PlayerMovement* pm = gm->playerMovement.get()) pm->MinMaxSpeed = Vector2(35.f, 45.f);
+        if (PlayerMovement* pm = gm->playerMovement.get()) pm->MinMaxSpeed = PlayerMovement::kBoostSpeed;
         if (ParticleSystem* wind = gm->BlobWind.get()) {
             wind->gameObject()->SetActive(true);
             wind->Play();
@@ -37,7 +37,7 @@ void SpeedUpPlayer::OnTriggerEnter(Collider& other) {
 void SpeedUpPlayer::ResetPlayerSpeed() {
     GameManager* gm = GameManager::Instance.get();
     if (!gm) return;
-    if (PlayerMovement* pm = gm->playerMovement.get()) pm->MinMaxSpeed = Vector2(5.f, 15.f);
+    if (PlayerMovement* pm = gm->playerMovement.get()) pm->MinMaxSpeed = PlayerMovement::kNormalSpeed;
     gm->SpeedUp = false;
     if (ParticleSystem* wind = gm->BlobWind.get()) wind->Stop();
 }

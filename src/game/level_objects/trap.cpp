@@ -23,8 +23,10 @@ void Trap::OnCollisionEnter(const Collision& collision) {
             if (Collider* c = _col.get()) c->SetTrigger(true);
             hazards::Trace("Trap", "let the shielded blob through");
         } else {
-            hazards::Hold(true);
-            hazards::Trace("Trap", "held the blob");
+            touching_ = true;
+            hazards::Hold(true, SizeNeed::Shrink);
+            if (!holding_) hazards::Trace("Trap", "held the blob");
+            holding_ = true;
         }
     }
     if (hazards::IsAI(other))
@@ -33,6 +35,22 @@ void Trap::OnCollisionEnter(const Collision& collision) {
 
 void Trap::OnCollisionExit(const Collision& collision) {
     if (!hazards::IsPlayer(collision.gameObject)) return;
+    touching_ = false;
+    ReleaseIfItFits();
+}
+
+void Trap::FixedUpdate() {
+    if (holding_ && !touching_) ReleaseIfItFits();
+}
+
+float Trap::FitsBelow() const {
+    const Collider* c = _col.get();
+    return c ? SizeUnder(c->bounds().min().y, transform()->position().y) : 1.f;
+}
+
+void Trap::ReleaseIfItFits() {
+    if (!holding_ || hazards::PlayerScale() > FitsBelow() - kReleaseMargin) return;
+    holding_ = false;
     hazards::Hold(false);
     hazards::Trace("Trap", "released the blob");
 }
@@ -46,8 +64,7 @@ float SizeUnder(float undersideY, float groundY) {
 bool Trap::PassingSizes(SizeWindow& out) const {
     const Collider* c = _col.get();
     if (!c || !c->enabled() || c->isTrigger()) return false;
-    const float ground = transform()->position().y;  // blades stand on the track the blob runs on
-    out = {0.f, SizeUnder(c->bounds().min().y, ground)};
+    out = {0.f, FitsBelow() - kReleaseMargin};  // blades stand on the track the blob runs on
     return true;
 }
 

@@ -61,13 +61,16 @@ void Treasure::Init(Attachments* attachments) {
 }
 
 void Treasure::OnTriggerEnter(Collider& other) {
-    if (!other.gameObject()->CompareTag(AppConstants::PlayerTag)) return;
+    // The offer is made once: a blob resized inside the chest's volume leaves and re-enters it, and a
+    // second offer would open while the first panel is closing and halt the run with no panel at all.
+    if (offered_ || !other.gameObject()->CompareTag(AppConstants::PlayerTag)) return;
     GameManager* gm = GameManager::Instance.get();
     UIManager* ui = gm ? gm->uiManager.get() : nullptr;
     if (!ui) {
         Log::Error("Treasure: no 'uiManager' on the game manager; the chest is passed by");
         return;
     }
+    offered_ = true;
     HoldPlayer(true);
     if (GameObject* c = Cam.get()) c->SetActive(true);
     TraceEvent("treasure").Field("path", gameObject()->path()).Field("action", "offer").Field("items", int(a.size()));

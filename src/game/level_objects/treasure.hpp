@@ -1,7 +1,7 @@
 #pragma once
 // A treasure chest inside a level: the run pauses at it, a camera frames the chest and the loot panel
-// offers the wearables it holds for a rewarded ad. Taken, the chest opens and the run goes on 3 s later;
-// declined, the run goes on at once.
+// offers the wearables it holds for a rewarded ad, once. Taken, the chest opens and the run goes on 3 s
+// later; declined, the run goes on at once.
 #include <vector>
 
 #include "game/player/attachments.hpp"
@@ -40,6 +40,8 @@ public:
 
 private:
     void Resume();
+
+    bool offered_ = false;
 };
 
 }  // namespace jd

@@ -31,7 +31,7 @@ void VehicleBehaviour::OnTriggerEnter(Collider& other) {
         _playerHitOneTime = true;
         if (Rigidbody* b = rigidbody.get()) b->isKinematic = true;
         Log::Debug("biggerscale");
-        hazards::Hold(true);
+        hazards::Hold(true, SizeNeed::Shrink);
         hazards::Trace("VehicleBehaviour", "held the big blob");
     }
 }

@@ -27,7 +27,7 @@ void WallBehaviour::OnTriggerStay(Collider& other) {
         const bool speedUp = gm && gm->SpeedUp;
         if (hazards::PlayerScale() <= MinSliderVal && !hazards::ShieldActive() && !speedUp) {
             if (!hazards::Held()) hazards::Trace("WallBehaviour", "held the blob");
-            hazards::Hold(true);
+            hazards::Hold(true, SizeNeed::Grow);
             return;
         }
         Break(true);

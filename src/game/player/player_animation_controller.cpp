@@ -78,4 +78,19 @@ void PlayerAnimationController::UpdateData(bool leftLower, bool leftUpper, bool 
         SetAnimationTrigger(AnimationType::Jogging, true);
 }
 
+void PlayerAnimationController::HoldPose(bool held) {
+    if (!held && !holdPose_) return;
+    Animator* a = anim.get();
+    if (!a || !a->enabled()) return;  // a frozen pose (the treasure's) stays as it is
+    const std::string& state = a->currentState();
+    const bool running = state == "Jogging" || state == "Crawl";
+    if (held && running) {
+        Fire(AnimationType::idle);
+        holdPose_ = true;
+    } else if (!held && holdPose_) {
+        holdPose_ = false;
+        if (state == "Idle") SetLastAnimation();
+    }
+}
+
 }  // namespace jd

@@ -28,12 +28,17 @@ public:
     // 2 at the smallest size, 0.5 at full size.
     void LerpAnimSpeedBTWMinMax(float normalizedValue);
     void UpdateData(bool leftLower, bool leftUpper, bool rightLower, bool rightUpper);
+    // The runner stands still (true: halted, or blocked) or runs again (false): a running or crawling
+    // blob stands instead of running on the spot, then goes back to its saved state. Other states (the
+    // rod's stand, a kick, the dance) are left alone.
+    void HoldPose(bool held);
 
     int lastState() const { return LastState; }
 
 private:
     void Fire(int id);
     int LastState = 0;
+    bool holdPose_ = false;  // HoldPose put the blob in its idle pose
 };
 
 }  // namespace jd

@@ -10,6 +10,7 @@
 #include "platform/core/time.hpp"
 #include "platform/core/trace.hpp"
 #include "platform/physics/collider.hpp"
+#include "platform/physics/physics.hpp"
 #include "platform/tween/tween.hpp"
 
 namespace jd {
@@ -85,9 +86,51 @@ void PlayerMovement::TraceSample() const {
         .Field("TempStop", TempStop);
 }
 
+namespace {
+constexpr float kProbeLift = 0.05f;   // the ground probe starts this far above the feet, inside the blob
+constexpr float kProbeReach = 0.3f;   // and finds ground up to this far below them
+constexpr float kWalkable = 0.5f;     // the least upward part of a surface normal that is ground
+constexpr float kMovingSpeed = 0.5f;  // units per second over the ground: slower is standing still
+}  // namespace
+
+// The runner keeps to the ground it runs on: no faster upward than the surface under it rises, so a joint
+// between track pieces or the top of a climb does not throw it into the air. Off the ground (a gap, a
+// jump, a fan's throw) gravity has it.
+float PlayerMovement::FollowGround(const Vector3& forward, float vy) const {
+    if (vy <= 0.f) return vy;
+    RaycastHit hit;
+    const Vector3 feet = transform()->position();
+    if (!Physics::Raycast(feet + Vector3(0.f, kProbeLift, 0.f), Vector3(0.f, -1.f, 0.f), kProbeLift + kProbeReach, &hit,
+                          Physics::DefaultRaycastLayers, false))
+        return vy;
+    const Vector3 n = hit.normal;
+    if (n.y < kWalkable) return vy;
+    const float rise = -(n.x * forward.x + n.z * forward.z) / n.y;
+    return std::min(vy, std::max(rise, 0.f));
+}
+
+// How long the runner has not moved (from where the last step left it); a blob standing still stands
+// instead of running on the spot (no steps, no splats), and a hazard's wish to resize it ends once it moves.
+void PlayerMovement::TrackRest() {
+    const Vector3 feet = transform()->position();
+    const float dt = Time::fixedDeltaTime;
+    const Vector3 d = feet - lastFeet_;
+    const float speed = hasLastFeet_ && dt > 0.f ? glm::length(Vector3(d.x, 0.f, d.z)) / dt : 0.f;
+    lastFeet_ = feet;
+    hasLastFeet_ = true;
+    // A runner just let go counts from now: the steps it stood still for were not a block.
+    if (stoppedLastStep_ && !TempStop) restFor_ = 0.f;
+    stoppedLastStep_ = TempStop;
+    restFor_ = speed < kMovingSpeed && !jump_.IsActive() ? restFor_ + dt : 0.f;
+    if (speed >= kMovingSpeed && !TempStop) holdNeed = SizeNeed::None;  // a held body still coasts to rest
+    if (!IsPlayerRunner()) return;
+    if (PlayerAnimationController* a = PlayerAnimation()) a->HoldPose(Resting());
+}
+
 // The forward speed is written across the ground only: the vertical speed stays the body's, so gravity
 // keeps it on the track, slopes lift it and it comes down after a jump.
 void PlayerMovement::FixedUpdate() {
+    TrackRest();
     Rigidbody* body = rb.get();
     if (!body) return;
     Vector3 v = body->velocity();
@@ -100,13 +143,14 @@ void PlayerMovement::FixedUpdate() {
         return;
     }
     Vector3 f = forceVector * ForwardSpeed;
+    if (!jump_.IsActive()) vy = FollowGround(f, vy);
     body->SetVelocity(Vector3(f.x, vy + f.y, f.z));
 }
 
 void PlayerMovement::OnTriggerExit(Collider& other) {
     GameObject* go = other.gameObject();
     if (go->CompareTag("Reset")) {
-        MinMaxSpeed = Vector2(3.f, 15.f);
+        MinMaxSpeed = kAfterResetSpeed;
     } else if (go->CompareTag("StairExit")) {
         TempStop = true;
         go->SetActive(false);
@@ -134,10 +178,10 @@ void PlayerMovement::LerpSpeedBTWMinMax(float normalizedValue) {
     ForwardSpeed = MinMaxSpeed.y + (MinMaxSpeed.x - MinMaxSpeed.y) * math::Clamp01(normalizedValue);
 }
 
-void PlayerMovement::SpeedUpPlayer() { MinMaxSpeed = Vector2(35.f, 45.f); }
-void PlayerMovement::SpeedSlow() { MinMaxSpeed = Vector2(2.f, 3.f); }
+void PlayerMovement::SpeedUpPlayer() { MinMaxSpeed = kBoostSpeed; }
+void PlayerMovement::SpeedSlow() { MinMaxSpeed = kSlowSpeed; }
 void PlayerMovement::ChangeForwardSpeedOnRod(bool walkingOnRod) {
-    MinMaxSpeed = walkingOnRod ? Vector2(3.f, 6.f) : Vector2(5.f, 15.f);
+    MinMaxSpeed = walkingOnRod ? kRodSpeed : kNormalSpeed;
 }
 void PlayerMovement::SpeedUpAI() { ForwardSpeed = 20.f; }
 void PlayerMovement::ResetAISpeed() { ForwardSpeed = 10.f; }

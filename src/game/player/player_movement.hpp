@@ -1,6 +1,7 @@
 #pragma once
 // Moves a runner (the player's blob, or the AI runner of a race level) along a fixed direction at a
 // forward speed; any part of the game halts and releases it through TempStop.
+#include "game/player/size_need.hpp"
 #include "platform/anim/animator.hpp"
 #include "platform/content/registry.hpp"
 #include "platform/core/component.hpp"
@@ -20,10 +21,17 @@ class PlayerMovement : public Component {
 public:
     JD_COMPONENT(PlayerMovement)
 
+    // The speed bounds the game writes (at full size, at the smallest size).
+    static constexpr Vector2 kNormalSpeed{5.f, 15.f};
+    static constexpr Vector2 kRodSpeed{3.f, 6.f};
+    static constexpr Vector2 kBoostSpeed{35.f, 45.f};
+    static constexpr Vector2 kSlowSpeed{2.f, 3.f};
+    static constexpr Vector2 kAfterResetSpeed{3.f, 15.f};  // past a trigger tagged "Reset"
+
     bool AIPlayer = false;
     float ForwardSpeed = 10.f;
     // x: speed at full size, y: speed at the smallest size.
-    Vector2 MinMaxSpeed{5.f, 15.f};
+    Vector2 MinMaxSpeed = kNormalSpeed;
     Ref<Animator> AIanim;
     Ref<Rigidbody> rb;
     Ref<CamFollow> FollowCamera;
@@ -67,15 +75,29 @@ public:
     float StopKeep = 0.35f;
     // Below this ground speed (units per second) a halted runner stands still.
     static constexpr float kRestSpeed = 0.05f;
+    // How long a runner stands still (halted, or blocked by a shut door) before the blob stops running
+    // on the spot.
+    static constexpr float kPoseAfter = 0.15f;
+
+    // Set by a hazard that holds the runner until it is resized; None again once the runner moves.
+    SizeNeed holdNeed = SizeNeed::None;
+    // The runner has stood still for kPoseAfter (the blob shows the held pose).
+    bool Resting() const { return restFor_ >= kPoseAfter; }
 
 private:
     ScaleController* Scale() const;
     PlayerAnimationController* PlayerAnimation() const;
     void TraceSample() const;
+    float FollowGround(const Vector3& forward, float vy) const;
+    void TrackRest();
 
     Tween jump_;  // the height tween of the running jump; it owns y while it lasts
     Vector3 startingPos_{0.f};
     bool hasStartingPos_ = false;
+    float restFor_ = 0.f;
+    Vector3 lastFeet_{0.f};
+    bool hasLastFeet_ = false;
+    bool stoppedLastStep_ = true;
 };
 
 }  // namespace jd

@@ -28,9 +28,13 @@ void GameButtons::StartGame() {
     if (!gm->isGameStarted) gm->StartGame();
 }
 
+// A won level is never thrown away: from the finish on, the level completes on its own and the restart
+// button does nothing.
 void GameButtons::RestartLevel() {
+    GameManager* gm = Manager("restart");
+    if (gm && gm->isLevelComplete) return;
     if (SoundManager* sound = SoundManager::Instance.get()) sound->PlayOnShot(SoundType::ButtonClick, 1.f);
-    if (GameManager* gm = Manager("restart")) gm->RestartLevel();
+    if (gm) gm->RestartLevel();
 }
 
 }  // namespace jd

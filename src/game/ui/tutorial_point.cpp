@@ -22,12 +22,14 @@ JD_REGISTER_COMPONENT(TutorialPoint) {
 }
 
 namespace {
-void Halt(bool on) {
+void Halt(bool on, SizeNeed need = SizeNeed::None) {
     GameManager* gm = GameManager::Instance.get();
-    if (PlayerMovement* m = gm ? gm->playerMovement.get() : nullptr)
+    if (PlayerMovement* m = gm ? gm->playerMovement.get() : nullptr) {
         m->TempStop = on;
-    else
+        m->holdNeed = need;
+    } else {
         Log::Error("TutorialPoint: no 'playerMovement' on the game manager; the run is not halted");
+    }
 }
 
 TutorialHand* Hand() {
@@ -63,7 +65,7 @@ void TutorialPoint::InitTutorial() {
         else
             h->MoveToFull();
     }
-    Halt(true);
+    Halt(true, tutorialTargetPos == TutorialTargetPos::Min ? SizeNeed::Shrink : SizeNeed::Grow);
 }
 
 void TutorialPoint::Update() {

@@ -15,28 +15,36 @@ void Transform::MarkDirty() {
     // Iterative: deep hierarchies must not blow the stack. One stack serves every call (a vector per
     // call was a heap allocation per moved parent, every frame); each call works only above the depth
     // it found, so a watcher that moves another transform meanwhile is safe.
+    // Children go on one at a time: a range insert costs several times as much in the unoptimised
+    // sanitizer build and no less in a release one.
     thread_local std::vector<Transform*> stack;
     const size_t base = stack.size();
-    stack.insert(stack.end(), children_.begin(), children_.end());
+    for (Transform* c : children_) stack.push_back(c);
     while (stack.size() > base) {
         Transform* t = stack.back();
         stack.pop_back();
         t->dirty_ = true;
         ++t->version_;
         if (t->watcher_) t->watcher_->TransformChanged(*t);
-        stack.insert(stack.end(), t->children_.begin(), t->children_.end());
+        for (Transform* c : t->children_) stack.push_back(c);
     }
 }
 
+// Writing what a transform already holds changes nothing (a posed joint that keeps its place, a body at
+// rest written back): nothing below it is dirtied and no watcher hears of it.
 void Transform::SetLocalPosition(const Vector3& p) {
+    if (p == localPos_) return;
     localPos_ = p;
     MarkDirty();
 }
 void Transform::SetLocalRotation(const Quaternion& q) {
-    localRot_ = glm::normalize(q);
+    const Quaternion n = glm::normalize(q);
+    if (n == localRot_) return;
+    localRot_ = n;
     MarkDirty();
 }
 void Transform::SetLocalScale(const Vector3& s) {
+    if (s == localScale_) return;
     localScale_ = s;
     MarkDirty();
 }

@@ -344,6 +344,71 @@ void TriggerPair::Test() {
                 });
 }
 
+// ---- swept bodies ----
+
+namespace {
+// The first surface a sweep moves into: solid, static or kinematic, not the body itself, a pair the world
+// lets touch, and met head on (sliding along the ground or moving away does not count).
+struct SweepCallback final : btCollisionWorld::ClosestConvexResultCallback {
+    SweepCallback(btRigidBody* me, const btVector3& from, const btVector3& to, btOverlappingPairCache* pairs,
+                  btDispatcher* dispatcher)
+        : ClosestConvexResultCallback(from, to), me_(me), move_(to - from), pairs_(pairs), dispatcher_(dispatcher) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        // What a push would move out of the way is left to the contacts.
+        if (other == me_ || !other->isStaticOrKinematicObject() || !ClosestConvexResultCallback::needsCollision(proxy))
+            return false;
+        if (btOverlapFilterCallback* f = pairs_->getOverlapFilterCallback())
+            if (!f->needBroadphaseCollision(me_->getBroadphaseHandle(), proxy)) return false;
+        return dispatcher_->needsCollision(me_, other) && dispatcher_->needsResponse(me_, other);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        if (!r.m_hitCollisionObject->hasContactResponse()) return 1.f;
+        const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (n.dot(move_) >= 0.f) return 1.f;
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+
+private:
+    btRigidBody* me_;
+    btVector3 move_;
+    btOverlappingPairCache* pairs_;
+    btDispatcher* dispatcher_;
+};
+}  // namespace
+
+void SweptWorld::integrateTransforms(btScalar timeStep) {
+    starts_.clear();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* b = m_nonStaticRigidBodies[i];
+        if (b->getCcdMotionThreshold() > 0.f && b->isActive() && !b->isStaticOrKinematicObject())
+            starts_.push_back({b, b->getWorldTransform()});
+    }
+    btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+    for (const Start& s : starts_) {
+        btRigidBody* b = s.body;
+        btTransform to = b->getWorldTransform();
+        btVector3 lo, hi;
+        b->getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
+        const btVector3 mid = (lo + hi) * 0.5f;
+        const btTransform a(s.from.getBasis(), s.from(mid)), z(to.getBasis(), to(mid));
+        if ((z.getOrigin() - a.getOrigin()).length2() <= b->getCcdSquareMotionThreshold()) continue;
+        SweepCallback hit(b, a.getOrigin(), z.getOrigin(), getBroadphase()->getOverlappingPairCache(), getDispatcher());
+        hit.m_collisionFilterGroup = b->getBroadphaseHandle()->m_collisionFilterGroup;
+        hit.m_collisionFilterMask = b->getBroadphaseHandle()->m_collisionFilterMask;
+        btSphereShape sphere(b->getCcdSweptSphereRadius());
+        convexSweepTest(&sphere, a, z, hit, getDispatchInfo().m_allowedCcdPenetration);
+        if (!hit.hasHit() || !(hit.m_closestHitFraction < 1.f)) continue;
+        b->setHitFraction(hit.m_closestHitFraction);
+        to.setOrigin(s.from.getOrigin().lerp(to.getOrigin(), hit.m_closestHitFraction));
+        b->setWorldTransform(to);
+        b->setInterpolationWorldTransform(to);
+        if (b->getMotionState()) b->getMotionState()->setWorldTransform(to);
+    }
+}
+
 // ---- world ----
 
 WorldImpl::WorldImpl(Engine& e) : engine(e) {
@@ -353,7 +418,7 @@ WorldImpl::WorldImpl(Engine& e) : engine(e) {
     filter = std::make_unique<BroadphaseFilter>(*this);
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+    world = std::make_unique<SweptWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
     world->setGravity(Bt(gravity));
     // Static objects keep their boxes until we move them; only moving bodies are refreshed each step.
     world->setForceUpdateAllAabbs(false);
@@ -821,12 +886,33 @@ void WorldImpl::ApplySettings(BodyRec* b) {
         b->body->setLinearVelocity(b->body->getLinearVelocity() * b->linearFactor);
         b->body->setAngularVelocity(b->body->getAngularVelocity() * b->angularFactor);
     }
+    if (int(rb->continuous) != b->continuous) {
+        b->continuous = rb->continuous;
+        ApplySweep(b);
+    }
     if (rb->sleepThreshold != b->sleepThreshold) {
         b->sleepThreshold = rb->sleepThreshold;
         float v = rb->sleepThreshold > 0.f ? std::sqrt(2.f * rb->sleepThreshold) : 0.f;
         b->body->setSleepingThresholds(v, v);
         if (v == 0.f && !b->kinematic) b->body->activate(true);
     }
+}
+
+// Bullet sweeps a sphere through each step that moves the body further than the threshold and stops it
+// at the first solid surface it meets; the sphere is a little smaller than the body's thinnest half, so
+// the ground it slides on is never in its way.
+void WorldImpl::ApplySweep(BodyRec* b) {
+    const Entry* e = b->entry.get();
+    if (b->continuous != 1 || !e || !e->shape || e->shapeless) {
+        b->body->setCcdMotionThreshold(0.f);
+        return;
+    }
+    btVector3 lo, hi;
+    e->shape->getAabb(btTransform::getIdentity(), lo, hi);
+    const btVector3 half = (hi - lo) * 0.5f;
+    const float thinnest = std::min({half.x(), half.y(), half.z()});
+    b->body->setCcdSweptSphereRadius(0.9f * thinnest);
+    b->body->setCcdMotionThreshold(0.5f * thinnest);
 }
 
 void WorldImpl::RebuildBody(BodyRec* b) {
@@ -882,6 +968,7 @@ void WorldImpl::RebuildBody(BodyRec* b) {
     }
     body->updateInertiaTensor();
     ApplyGravity(b);
+    ApplySweep(b);
     btTransform xf(Bt(bt->rotation()), Bt(bt->position()));
     body->setWorldTransform(xf);
     body->setInterpolationWorldTransform(xf);

@@ -43,6 +43,9 @@ public:
     // Sliding friction of the body's surfaces; a contact uses the product of both sides' values
     // (static colliders count 0.5). 0: the body slides freely (runners whose speed the game writes).
     float friction = 0.5f;
+    // Swept collision: a fast body whose step is longer than its own thickness stops at what it would
+    // pass through (a tiny runner at a door) instead of being found deep inside it.
+    bool continuous = false;
 
     std::string_view TypeName() const override { return "Rigidbody"; }
 

@@ -20,6 +20,24 @@ inline Quaternion Jd(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.
 struct BodyRec;
 struct ColliderRec;
 
+// Bullet's own swept collision skips bodies whose shape is a compound, and a runner's collider sits on a
+// child of its body, which makes one. This world sweeps a sphere through the step of every body with a
+// motion threshold, centred on its shape's bounds, and stops it at the first solid surface it moves into.
+class SweptWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void integrateTransforms(btScalar timeStep) override;
+
+private:
+    struct Start {
+        btRigidBody* body;
+        btTransform from;
+    };
+    std::vector<Start> starts_;
+};
+
 // One Bullet collision object: a rigid body with the solid colliders it owns, a static collider, or a
 // trigger collider riding on a body (triggers cannot share a Bullet object with solid shapes).
 enum class EntryKind : uint8_t { Body, Static, AttachedTrigger };
@@ -72,6 +90,7 @@ struct BodyRec {
     // Settings as applied to Bullet.
     float mass = -1.f, drag = -1.f, angularDrag = -1.f, sleepThreshold = -1.f, dampingDt = -1.f;
     float friction = -1.f;
+    int continuous = -1;  // as last applied: 0 off, 1 on
     bool useGravity = true, kinematic = false;
     uint32_t constraints = ~0u;
     float reportedMass = 0.f;
@@ -124,7 +143,7 @@ struct WorldImpl final : TransformWatcher {
     std::unique_ptr<btBroadphaseInterface> broadphase;
     std::unique_ptr<BroadphaseFilter> filter;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::unique_ptr<SweptWorld> world;
 
     Vector3 gravity{0.f, -9.81f, 0.f};
     uint32_t ignoreMatrix[32] = {};  // bit b of row a: layers a and b ignore each other
@@ -187,6 +206,7 @@ struct WorldImpl final : TransformWatcher {
     void RebuildBody(BodyRec* b);
     void ApplySettings(BodyRec* b);
     void ApplyGravity(BodyRec* b);
+    void ApplySweep(BodyRec* b);
     void WakeBodiesOn(Entry* e);
     void SetEntryPose(Entry* e, const ColliderRec* rec);
     std::unique_ptr<btCollisionShape> MakeShape(ColliderRec* rec, const Vector3& lossyScale);

@@ -160,6 +160,7 @@ JD_REGISTER_COMPONENT(Rigidbody) {
     t.Field("useGravity", &Rigidbody::useGravity);
     t.Field("isKinematic", &Rigidbody::isKinematic);
     t.Field("friction", &Rigidbody::friction);
+    t.Field("continuous", &Rigidbody::continuous);
     // RigidbodyConstraints bits as a plain number.
     t.Property("constraints", +[](Rigidbody& r, const int& bits) { r.constraints = uint32_t(bits); });
 }

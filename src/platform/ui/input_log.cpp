@@ -126,6 +126,7 @@ bool InputRecorder::Open(const std::string& path, const RecordingHeader& h, std:
       << h.maxObjects << "\n";
     if (h.adsFill) o << "ads-fill " << Exact(*h.adsFill) << "\n";
     if (h.adsLatency) o << "ads-latency " << Exact(*h.adsLatency) << "\n";
+    if (!h.policy.empty()) o << "policy " << WriteWord(h.policy) << "\n";
     if (!h.consent.empty()) o << "consent " << WriteWord(h.consent) << "\n";
     if (!h.remote.empty()) o << "remote " << WriteWord(h.remote) << "\n";
     if (!h.probe.empty()) o << "probe " << WriteWord(h.probe) << "\n";
@@ -227,7 +228,8 @@ bool Recording::Load(const std::string& path, std::string& error) {
         const bool headerWord = word == "seed" || word == "scene" || word == "level" || word == "race" ||
                                 word == "reachable" || word == "memory" || word == "autoplay" || word == "limits" ||
                                 word == "ads-fill" || word == "ads-latency" || word == "consent" || word == "remote" ||
-                                word == "probe" || word == "script" || word == "content" || word == "pref";
+                                word == "probe" || word == "script" || word == "content" || word == "pref" ||
+                                word == "policy";
         if (headerWord && body) return fail(word + " belongs before the first frame");
         if (word == "seed") {
             if (!(ss >> header.seed)) return fail("seed wants a number");
@@ -253,6 +255,8 @@ bool Recording::Load(const std::string& path, std::string& error) {
             const double most = word == "ads-fill" ? 1.0 : 600.0;
             if (!(ss >> v) || !(v >= 0 && v <= most)) return fail(Str(word, " wants a number from 0 to ", most));
             (word == "ads-fill" ? header.adsFill : header.adsLatency) = v;
+        } else if (word == "policy") {
+            if (!readWord(header.policy, "who plays")) return false;
         } else if (word == "consent") {
             if (!readWord(header.consent, "a region")) return false;
         } else if (word == "remote") {

@@ -54,6 +54,7 @@ struct RecordingHeader {
     bool reachable = true;
     int memoryMb = 0;
     bool autoplay = false;
+    std::string policy;  // who moves the slider for autoplay ("": the bot)
     int maxJsonDepth = 0, maxTemplateDepth = 0;  // content limits in force
     uint64_t maxObjects = 0;
     std::optional<double> adsFill, adsLatency;  // the command line's, over the services file

@@ -33,7 +33,8 @@ const RectTransform* PressedControlOf(const GameObject* go) {
 Shape ShapeFromName(std::string_view sprite) {
     static constexpr std::pair<const char*, Shape> kNames[] = {
         {"rounded", Shape::Rounded}, {"circle", Shape::Circle}, {"ring", Shape::Ring},       {"hand", Shape::Hand},
-        {"star", Shape::Star},       {"gem", Shape::Gem},       {"arrow", Shape::Arrow},     {"gear", Shape::Gear},
+        {"star", Shape::Star},       {"gem", Shape::Gem},       {"arrow", Shape::Arrow},     {"arrowup", Shape::ArrowUp},
+        {"arrowdown", Shape::ArrowDown}, {"gear", Shape::Gear},
         {"restart", Shape::Restart}, {"shop", Shape::Shop},     {"shield", Shape::Shield},   {"knob", Shape::Knob},
         {"none", Shape::None},       {"tophat", Shape::TopHat}, {"crown", Shape::Crown},     {"shades", Shape::Shades},
         {"headphones", Shape::Headphones}, {"halo", Shape::Halo}, {"partyhat", Shape::PartyHat}, {"plain", Shape::Plain},

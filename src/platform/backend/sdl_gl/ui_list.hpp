@@ -12,7 +12,7 @@
 namespace jd::gfx {
 
 enum class Shape : uint8_t {
-    Rect, Rounded, Circle, Ring, Hand, Star, Gem, Arrow, Gear, Restart, Shop, Shield, Knob,
+    Rect, Rounded, Circle, Ring, Hand, Star, Gem, Arrow, ArrowUp, ArrowDown, Gear, Restart, Shop, Shield, Knob,
     // The shop's items and skins, the treasure's loot, and the controls' own icons.
     None, TopHat, Crown, Shades, Headphones, Halo, PartyHat,
     Plain, Tuxedo, Hero, Pirate, Explorer, Clown,

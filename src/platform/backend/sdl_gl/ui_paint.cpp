@@ -80,9 +80,15 @@ void Gem(ImDrawList& dl, const Box& b, const Color& col) {
     dl.AddCircleFilled(b.P(-0.5f, -0.45f), b.s * 0.09f, U32({1, 1, 1, col.a * 0.9f}), 10);
 }
 
-void Arrow(ImDrawList& dl, const Box& b, const Color& col) {
-    ImVec2 pts[7] = {b.P(-0.85f, -0.24f), b.P(0.1f, -0.24f), b.P(0.1f, -0.7f), b.P(0.9f, 0.f),
-                     b.P(0.1f, 0.7f),     b.P(0.1f, 0.24f),  b.P(-0.85f, 0.24f)};
+// An arrow pointing along (dx, dy) in screen space (y down): right by default, up or down on request.
+void Arrow(ImDrawList& dl, const Box& b, const Color& col, float dx = 1.f, float dy = 0.f) {
+    const float outline[7][2] = {{-0.85f, -0.24f}, {0.1f, -0.24f}, {0.1f, -0.7f}, {0.9f, 0.f},
+                                 {0.1f, 0.7f},     {0.1f, 0.24f},  {-0.85f, 0.24f}};
+    ImVec2 pts[7];
+    for (int i = 0; i < 7; ++i) {
+        const float along = outline[i][0], across = outline[i][1];
+        pts[i] = b.P(along * dx - across * dy, along * dy + across * dx);
+    }
     ImVec2 fan[7] = {pts[3], pts[4], pts[5], pts[6], pts[0], pts[1], pts[2]};
     FillConcave(dl, fan, 7, U32(col));
 }
@@ -459,6 +465,8 @@ void DrawShape(ImDrawList& dl, Shape shape, ImVec2 lo, ImVec2 hi, const Color& c
         case Shape::Star: Star(dl, b, col); break;
         case Shape::Gem: Gem(dl, b, col); break;
         case Shape::Arrow: Arrow(dl, b, col); break;
+        case Shape::ArrowUp: Arrow(dl, b, col, 0.f, -1.f); break;
+        case Shape::ArrowDown: Arrow(dl, b, col, 0.f, 1.f); break;
         case Shape::Gear: Gear(dl, b, col); break;
         case Shape::Restart: Restart(dl, b, col); break;
         case Shape::Shop: Shop(dl, b, col); break;
