@@ -73,6 +73,8 @@ std::string ResolveDataDir(const std::string& fromCommandLine);
 std::string FindAssetsDir(const std::string& fromCommandLine, const char* argv0);
 
 int RunGame(const Options& o, const char* argv0);
+// The browser (web_run.cpp): keeps the options for RunGame, which the page calls once main has returned.
+int KeepForBrowser(const Options& o, const char* argv0);
 // Plays catalogue rows headless under a size policy; one line per row; exit 1 when a bot run fails.
 int RunSolve(const SolveOptions& o, const char* argv0);
 int RunValidate(const std::vector<std::string>& paths, const Options& o, const char* argv0);

@@ -13,7 +13,6 @@
 #include "platform/core/time.hpp"
 #include "platform/core/trace.hpp"
 #include "platform/device/reachability.hpp"
-#include "platform/services/async_task.hpp"
 #include "platform/services/http_client.hpp"
 
 namespace jd {
@@ -72,33 +71,32 @@ void AdBlockerDetector::Probe(bool retry) {
         return;
     }
     TraceEvent("probe").Field("kind", retry ? "retry" : "check").Field("url", googleAdUrl);
-    auto result = std::make_shared<HttpResult>();
     Ref<AdBlockerDetector> self = this;
-    AsyncTask::Run([result, url = googleAdUrl] { *result = HttpGet({url, 3.0, 5.0, 512 * 1024}); },
-                   [self, result, retry] {
-                       AdBlockerDetector* d = self.get();
-                       if (!d) return;
-                       const bool timedOut = !result->transportOk && result->error.find("imed out") != std::string::npos;
-                       TraceEvent("probe").Field("kind", "answer").Field("status", int(result->status))
-                           .Field("blocked", !timedOut && !result->success()).Field("error", result->error);
-                       if (retry)
-                           if (Button* b = d->RetryBtn.get()) b->interactable = true;
-                       if (timedOut) return;
-                       d->adBlockEnabled = !result->success();
-                       if (retry) {
-                           if (d->adBlockEnabled) {
-                               d->ShowToast();
-                               AnalyticsManager::ReportCustomEvent(AnalyticsType::Extras, "Adblocker", "Fail");
-                           } else {
-                               d->ShowPopup(false);
-                               AnalyticsManager::ReportCustomEvent(AnalyticsType::Extras, "Adblocker", "success");
-                           }
-                           return;
-                       }
-                       d->ShowPopup(d->adBlockEnabled);
-                       if (d->adBlockEnabled) AnalyticsManager::ReportCustomEvent(AnalyticsType::Extras, "Adblocker", "Detected");
-                   },
-                   AnswerSeconds, Deterministic);
+    HttpGetAsync({googleAdUrl, 3.0, 5.0, 512 * 1024},
+                 [self, retry](HttpResult result) {
+                     AdBlockerDetector* d = self.get();
+                     if (!d) return;
+                     const bool timedOut = !result.transportOk && result.error.find("imed out") != std::string::npos;
+                     TraceEvent("probe").Field("kind", "answer").Field("status", int(result.status))
+                         .Field("blocked", !timedOut && !result.success()).Field("error", result.error);
+                     if (retry)
+                         if (Button* b = d->RetryBtn.get()) b->interactable = true;
+                     if (timedOut) return;
+                     d->adBlockEnabled = !result.success();
+                     if (retry) {
+                         if (d->adBlockEnabled) {
+                             d->ShowToast();
+                             AnalyticsManager::ReportCustomEvent(AnalyticsType::Extras, "Adblocker", "Fail");
+                         } else {
+                             d->ShowPopup(false);
+                             AnalyticsManager::ReportCustomEvent(AnalyticsType::Extras, "Adblocker", "success");
+                         }
+                         return;
+                     }
+                     d->ShowPopup(d->adBlockEnabled);
+                     if (d->adBlockEnabled) AnalyticsManager::ReportCustomEvent(AnalyticsType::Extras, "Adblocker", "Detected");
+                 },
+                 AnswerSeconds, Deterministic);
 }
 
 void AdBlockerDetector::ShowPopup(bool value) {

@@ -3,7 +3,8 @@
 // clock; at the input step of the first frame whose clock has reached a job's time, the main thread
 // hands the job to the thread and waits until it has run. A job's callbacks post to the main-thread
 // queue, so what they carry is seen in that same frame's drain: the frame depends on the clock only,
-// never on how fast the thread was. Without an engine (tools) a job runs at once.
+// never on how fast the thread was. Without an engine (tools) a job runs at once. Where there are no
+// threads (the browser), released jobs run on the main thread at that same step.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -46,6 +47,9 @@ private:
     void Install();
     void ReleaseDue(double now, bool all);
     void Run();
+    void RunJob(const std::function<void()>& fn);
+    void RunReleased();  // without threads: the released jobs, on the caller's thread
+    bool OnClientThread() const;
 
     std::string name_;
     mutable std::mutex m_;
@@ -54,6 +58,7 @@ private:
     std::deque<std::function<void()>> released_;
     std::vector<std::function<void()>> afterJobs_;
     bool running_ = false;  // the thread is inside a job
+    bool inJob_ = false;    // without threads: the main thread is inside a job
     bool stop_ = false;
     uint64_t seq_ = 0;
     std::atomic<bool> hasWaiting_{false};

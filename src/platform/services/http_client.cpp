@@ -2,9 +2,11 @@
 
 #include <curl/curl.h>
 
+#include <memory>
 #include <mutex>
 
 #include "platform/core/log.hpp"
+#include "platform/services/async_task.hpp"
 
 namespace jd {
 
@@ -69,6 +71,16 @@ HttpResult HttpGet(const HttpRequest& req) {
     }
     curl_easy_cleanup(curl);
     return r;
+}
+
+void HttpGetAsync(const HttpRequest& request, std::function<void(HttpResult)> done, double answerSeconds,
+                  bool deterministic) {
+    auto result = std::make_shared<HttpResult>();
+    AsyncTask::Run([result, request] { *result = HttpGet(request); },
+                   [result, done = std::move(done)] {
+                       if (done) done(std::move(*result));
+                   },
+                   answerSeconds, deterministic);
 }
 
 }  // namespace jd

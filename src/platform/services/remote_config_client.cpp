@@ -52,18 +52,20 @@ ClientThread& Thread() {
 
 bool IsAddress(const std::string& s) { return s.rfind("http://", 0) == 0 || s.rfind("https://", 0) == 0; }
 
-// Runs on the fetch thread: the source's text, or why there is none.
+// An answer over HTTP: its text, or why there is none.
+void Take(HttpResult r, Fetch& f) {
+    if (r.success()) {
+        f.ok = true;
+        f.text = std::move(r.body);
+    } else {
+        f.error = r.transportOk ? Str("HTTP status ", r.status) : r.error;
+    }
+}
+
+// Runs on the fetch thread: a file source's text, or why there is none.
 void Load(const R::Settings s, Fetch& f) {
     if (s.source.empty()) {
         f.error = "no remote source is set";
-    } else if (IsAddress(s.source)) {
-        HttpResult r = HttpGet({s.source, s.connectSeconds, s.totalSeconds, s.maxBytes});
-        if (r.success()) {
-            f.ok = true;
-            f.text = std::move(r.body);
-        } else {
-            f.error = r.transportOk ? Str("HTTP status ", r.status) : r.error;
-        }
     } else {
         std::ifstream in(s.source, std::ios::binary);
         std::ostringstream ss;
@@ -143,6 +145,16 @@ void R::FetchAsync(double cacheExpirationSeconds, std::function<void(bool)> done
     auto f = std::make_shared<Fetch>();
     f->callback = std::move(done);
     const bool offline = Reachability::internetReachability() == NetworkReachability::NotReachable && IsAddress(g.settings.source);
+    if (IsAddress(g.settings.source) && !offline) {
+        const R::Settings& s = g.settings;
+        HttpGetAsync({s.source, s.connectSeconds, s.totalSeconds, s.maxBytes},
+                     [f](HttpResult r) {
+                         Take(std::move(r), *f);
+                         Finish(f);
+                     },
+                     s.answerSeconds, s.deterministic);
+        return;
+    }
     AsyncTask::Run(
         [s = g.settings, f, offline] {
             if (offline)

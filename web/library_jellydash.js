@@ -1,0 +1,41 @@
+// The functions the game's C++ calls in the page (--js-library). What they share with the page's start-up
+// (the store, the frame pacing) lives on Module, set up by web/pre.js.
+mergeInto(LibraryManager.library, {
+  // Sharp on a 3x phone, but never a canvas larger than a GPU is sure to draw into: at most 3 device
+  // pixels per CSS pixel and 4096 on the long side (WebGL2 promises 2048; phones of the last years 4096+).
+  emscripten_get_device_pixel_ratio: function() {
+    var ratio = Math.min(window.devicePixelRatio || 1, 3);
+    var longSide = Math.max(window.innerWidth, window.innerHeight, 1);
+    return Math.max(1, Math.min(ratio, 4096 / longSide));
+  },
+
+  jd_web_device_memory_mb: function() {
+    var gb = navigator.deviceMemory;  // rounded, at most 8; not in every browser
+    return gb > 0 ? Math.round(gb * 1024) : 0;
+  },
+
+  // SDL's Web Audio code calls these without naming them as what it needs; they come in with this.
+  jd_web_online__deps: ['$autoResumeAudioContext', '$dynCall'],
+  jd_web_online: function() { return navigator.onLine ? 1 : 0; },
+
+  jd_web_watch_online: function() {
+    var tell = function() { Module['_jd_web_set_online'](navigator.onLine ? 1 : 0); };
+    window.addEventListener('online', tell);
+    window.addEventListener('offline', tell);
+  },
+
+  // A new tab; the game gets no handle on it. Browsers allow it for a few seconds after a touch.
+  jd_web_open: function(address) {
+    var w = window.open(UTF8ToString(address), '_blank');
+    if (w) w.opener = null;
+    return w ? 1 : 0;
+  },
+
+  // Whether this tab writes the preference store (web/pre.js asks the other tabs before the game starts).
+  jd_web_store_writer: function() { return Module.jdStore && Module.jdStore.writer ? 1 : 0; },
+
+  // GET through fetch; the answer goes to jd_web_fetch_done between frames.
+  jd_web_fetch: function(id, url, headerSeconds, totalSeconds, maxBytes) {
+    Module.jdFetch(id, UTF8ToString(url), headerSeconds, totalSeconds, maxBytes);
+  },
+});
