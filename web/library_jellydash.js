@@ -31,6 +31,10 @@ mergeInto(LibraryManager.library, {
     return w ? 1 : 0;
   },
 
+  jd_web_vibrate: function(ms) {
+    if (navigator.vibrate) navigator.vibrate(ms > 0 ? Math.round(ms) : 0);
+  },
+
   // Whether this tab writes the preference store (web/pre.js asks the other tabs before the game starts).
   jd_web_store_writer: function() { return Module.jdStore && Module.jdStore.writer ? 1 : 0; },
 

@@ -44,7 +44,10 @@ Module.jdSwitches = (function() {
     }
   });
   problems.forEach(function(p) { console.error('jellydash: URL switch ' + p); });
-  return { args: args, base: ['--data', jdDataDir], problems: problems };
+  // What the game runs with when it refuses the switches: none of them, but the trace when asked for.
+  var base = ['--data', jdDataDir];
+  if (args.indexOf('/dev/jd-trace') >= 0) base.push('--trace', '/dev/jd-trace');
+  return { args: args, base: base, problems: problems };
 })();
 if (!Module.arguments) Module.arguments = Module.jdSwitches.args;
 
@@ -123,6 +126,7 @@ Module.jdStore = {
       self.failures = 0;
       self.since = start;
       self.saved = names.join('/');
+      console.log('jd-store-saved ' + JSON.stringify(names));
     };
     tx.onerror = tx.onabort = function() {
       self.saving = false;

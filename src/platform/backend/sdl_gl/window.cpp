@@ -330,6 +330,9 @@ int RunWindow(Engine& engine, const WindowOptions& opt) {
         Toast::SetHook([&](const std::string& text, float seconds) { toasts.push_back({text, seconds}); });
         double flashStart = -1, flashLen = 0;
         Vibrator::SetHook([&](HapticOp op, int64_t ms) {
+#ifdef __EMSCRIPTEN__
+            web::Vibrate(op == HapticOp::Cancel ? 0 : ms);  // a phone's own vibrator, beside the flash
+#endif
             if (op == HapticOp::Cancel) {
                 flashStart = -1;
                 return;

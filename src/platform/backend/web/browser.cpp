@@ -19,6 +19,7 @@ int jd_web_online();
 void jd_web_watch_online();
 int jd_web_open(const char* address);
 int jd_web_store_writer();
+void jd_web_vibrate(double ms);
 }
 
 // flock on the page's file system guards nothing by itself: every tab has its own copy of the files. The
@@ -64,6 +65,8 @@ void RunFrames(bool (*frame)(void*), void* context) {
     emscripten_throw_string("unwind");
     __builtin_unreachable();
 }
+
+void Vibrate(int64_t ms) { jd_web_vibrate(double(ms)); }
 
 void InstallDevice(bool forcedMemory, bool forcedNetwork) {
     if (!forcedMemory)
