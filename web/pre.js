@@ -16,6 +16,15 @@
 
 var jdDataDir = '/data/jellydash';
 
+// The game's log lines ("[info] ...", "[warning] ...") at the console's own levels, not all as warnings.
+if (!Module.printErr) {
+  Module.printErr = function(text) {
+    if (/^\[(error|critical)\]/.test(text)) console.error(text);
+    else if (/^\[warning\]/.test(text)) console.warn(text);
+    else console.log(text);
+  };
+}
+
 // ---- the developer's switches --------------------------------------------------------------------------
 Module.jdSwitches = (function() {
   var params = new URLSearchParams(location.search);
@@ -110,12 +119,17 @@ Module.jdStore = {
   save: function() {
     var self = this;
     if (!self.db || !self.writer || self.saving) return;
-    var start = Date.now(), names = self.names();
+    var start = Date.now(), began = performance.now(), names = self.names(), bytes = 0;
     var tx;
     try { tx = self.db.transaction('files', 'readwrite', { durability: 'strict' }); }
     catch (e) { console.error('jellydash: preferences not saved: ' + e); return; }
     var files = tx.objectStore('files');
-    names.forEach(function(n) { files.put(FS.readFile(jdDataDir + '/' + n), n); });
+    names.forEach(function(n) {
+      var data = FS.readFile(jdDataDir + '/' + n);
+      bytes += data.length;
+      files.put(data, n);
+    });
+    var queued = performance.now() - began;  // the part the frame waits for; the rest is the browser's
     var keys = files.getAllKeys();
     keys.onsuccess = function() {
       keys.result.forEach(function(k) { if (names.indexOf(k) < 0) files.delete(k); });
@@ -126,7 +140,7 @@ Module.jdStore = {
       self.failures = 0;
       self.since = start;
       self.saved = names.join('/');
-      console.log('jd-store-saved ' + JSON.stringify(names));
+      console.log('jd-store-saved ' + JSON.stringify({ files: names, bytes: bytes, queuedMs: queued, doneMs: performance.now() - began }));
     };
     tx.onerror = tx.onabort = function() {
       self.saving = false;

@@ -74,6 +74,16 @@ describe('the page', () => {
       await game.waitFor('first frame', () => game.lines.some((l) => l.startsWith('jd-first-frame')), 60000);
     }));
 
+  test('tells a browser without the WebAssembly features it needs why the game does not start', () =>
+    withBrowser(async (browser) => {
+      const game = await h.open(browser, `${server.url}?scene=1`, {
+        firstFrame: false,
+        before: (page) => page.evaluateOnNewDocument(() => { WebAssembly.validate = () => false; }),
+      });
+      await game.waitFor('the message', async () => /cannot run Jelly Dash/.test(await game.page.$eval('#status', (e) => e.textContent)), 10000);
+      assert.equal(await game.page.evaluate(() => typeof Module.calledRun), 'undefined', 'the program is not even loaded');
+    }));
+
   test('fills the screen in portrait, follows a rotation, and keeps 9:21 to 3:4 with bars beyond', () =>
     withBrowser(async (browser) => {
       const game = await h.open(browser, `${server.url}?scene=1&trace=1`);
@@ -147,12 +157,13 @@ describe('progress', () => {
     const profile = h.tempDir('progress');
     await withBrowser(async (browser) => {
       const game = await h.open(browser, `${server.url}?autoplay=1&seed=3&trace=1`);  // the start-up scene first, as a player sees it
-      await game.waitFor('level 1 completed', () => game.event('analytics', (e) => /LVL_1.*_Complet/.test(e.params)), 180000);
-      await game.waitFor('the store saved', () => game.lines.some((l) => l.startsWith('jd-store-saved')), 10000);
+      const finish = await game.waitFor('the finish chest', () => game.event('finish'), 180000);
+      await game.until(finish.t + 1.5);
       await game.shot('finish');
-      const saved = game.lines.length;
-      await game.waitFor('the level 2 save', () => game.lines.slice(saved).some((l) => l.startsWith('jd-store-saved')) ||
-                                                  game.event('level', (e) => e.row === 1), 15000);
+      await game.waitFor('level 1 completed', () => game.event('analytics', (e) => /LVL_1.*_Complet/.test(e.params)), 30000);
+      // The completion adds to the level in the same frame; the save after that frame holds it.
+      const done = game.lines.findIndex((l) => /LVL_1.*_Complet/.test(l));
+      await game.waitFor('the save after it', () => game.lines.slice(done).some((l) => l.startsWith('jd-store-saved')), 10000);
       await game.page.reload();
       game.trace.length = 0;
       await game.waitFor('level 2 after the reload', () => game.event('level'), 30000);

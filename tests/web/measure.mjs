@@ -2,7 +2,7 @@
 //  - the frame cost of level 12 played by the bot: the same headless run (no drawing) as WebAssembly in
 //    Chromium and as the native build, two lengths each so that start-up drops out;
 //  - the download, compressed as served, and the time from opening the address to the first drawn frame;
-//  - the page's memory after a minute of play.
+//  - the page's memory after a minute of play, and what the store's saves cost in it.
 //   cd tests/web && node measure.mjs            (after scripts/web --build-only and scripts/build)
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -98,6 +98,11 @@ try {
     const frame = game.events('runner').at(-1)?.frame || 0;
     out.memory = { wasmHeapMiB: page.wasm / 1048576, jsHeapMiB: page.js / 1048576, rssMiB: Object.fromEntries(Object.entries(rss).map(([k, v]) => [k, v / 1024])) };
     out.playFps = frame / 60;
+    // The store's saves to IndexedDB in that minute: the part the frame waited for, and until the
+    // transaction was durable.
+    const saves = game.lines.filter((l) => l.startsWith('jd-store-saved ')).map((l) => JSON.parse(l.slice(15)));
+    out.saves = { count: saves.length, bytes: median(saves.map((x) => x.bytes)), queuedMs: median(saves.map((x) => x.queuedMs)),
+                  doneMs: median(saves.map((x) => x.doneMs)), doneMsMax: Math.max(...saves.map((x) => x.doneMs)) };
   } finally {
     await browser.close();
   }
