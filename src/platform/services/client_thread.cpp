@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
@@ -134,9 +135,9 @@ void ClientThread::RunReleased() {
             fn = std::move(released_.front());
             released_.pop_front();
         }
-        inJob_ = true;
+        const bool outer = std::exchange(inJob_, true);  // a job may settle the client itself
         RunJob(fn);
-        inJob_ = false;
+        inJob_ = outer;
     }
 }
 
