@@ -19,7 +19,9 @@
 #include "platform/content/validate.hpp"
 #include "platform/audio/sound_synth.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/core/file_text.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/outside_answers.hpp"
 #include "platform/core/random.hpp"
 #include "platform/core/trace.hpp"
 #include "platform/device/reachability.hpp"
@@ -240,36 +242,75 @@ SizeBot* AddAutoplay(Engine& engine, float fixedSize) {
     return bot;
 }
 
+namespace {
+
+// What a replay takes from its recording: the run as it was recorded, whatever this command line says.
+void TakeStart(Options& o, const RecordingHeader& h) {
+    o.seed = h.seed;
+    o.scene = h.scene;
+    o.level = h.level;
+    o.race = h.race;
+    o.offline = !h.reachable;
+    o.online = h.reachable;
+    if (h.memoryMb > 0) o.deviceMemoryMb = h.memoryMb;
+    o.autoplay = h.autoplay;
+    o.adsFill = h.adsFill;
+    o.adsLatency = h.adsLatency;
+    o.consent = h.consent;
+    if (h.maxJsonDepth > 0) o.limits.maxJsonDepth = h.maxJsonDepth;
+    if (h.maxTemplateDepth > 0) o.limits.maxTemplateDepth = h.maxTemplateDepth;
+    if (h.maxObjects > 0) o.limits.maxObjects = size_t(h.maxObjects);
+}
+
+bool IsAddress(const std::string& s) { return s.rfind("http://", 0) == 0 || s.rfind("https://", 0) == 0; }
+
+}  // namespace
+
 int RunGame(const Options& given, const char* argv0) {
     Options o = given;
     if (!o.replay.empty() && !o.headless) {
         std::cerr << "--replay plays a recording back headless: add --headless\n";
         return 2;
     }
+    const bool replaying = !o.replay.empty();
     Recording recording;
-    if (!o.replay.empty()) {
+    if (replaying) {
         std::string why;
         if (!recording.Load(o.replay, why)) {
             std::cerr << "--replay: " << why << "\n";
-            return 1;
+            return 2;
         }
-        // The run as it was recorded: its seed, first scene, level choice and machine facts.
-        o.seed = recording.header.seed;
-        o.scene = recording.header.scene;
-        o.level = recording.header.level;
-        o.race = recording.header.race;
-        o.offline = !recording.header.reachable;
-        o.online = recording.header.reachable;
-        if (recording.header.memoryMb > 0) o.deviceMemoryMb = recording.header.memoryMb;
+        if (!recording.cut.empty()) std::cerr << "--replay: " << o.replay << ": " << recording.cut << "\n";
+        TakeStart(o, recording.header);
     }
     std::string assets = FindAssetsDir(o.assets, argv0);
     if (assets.empty()) return 2;
+    if (replaying) {
+        // Other content plays other frames: say which files differ rather than replay something else.
+        std::string differs = recording.ContentDiffers(HashFiles(assets));
+        if (!differs.empty()) {
+            std::cerr << "--replay: '" << o.replay << "' was recorded with other content than '" << assets << "' ("
+                      << differs << "); replay it over the content it was recorded with (--assets DIR)\n";
+            return 2;
+        }
+    }
     Content::SetLimits(o.limits);
     // Read before anything starts: an unusable script is a usage error, not a run without input.
     Script script;
-    if (!o.script.empty() && !script.LoadFile(o.script) && script.unreadable()) {
+    if (replaying && !recording.header.scriptName.empty()) {
+        script.LoadText(recording.header.script, recording.header.scriptName);
+    } else if (!o.script.empty() && !script.LoadFile(o.script) && script.unreadable()) {
         for (auto& e : script.errors()) std::cerr << e << "\n";
         return 2;
+    }
+    // Remote settings from a file are read as a script is: a FIFO or a device is refused, and so is a
+    // file beyond the answer's size limit.
+    if (!o.remote.empty() && !IsAddress(o.remote)) {
+        std::string text, why;
+        if (ReadFileText(o.remote, RemoteConfigClient::settings().maxBytes, text, why) != FileRead::Ok) {
+            std::cerr << "--remote '" << o.remote << "': cannot read the remote settings: " << why << "\n";
+            return 2;
+        }
     }
     const bool headless = o.headless || o.demo || !WindowBackend::Available();
     if (!o.record.empty() && headless) {
@@ -286,11 +327,15 @@ int RunGame(const Options& given, const char* argv0) {
         char tmpl[] = "/tmp/jellydash-demo-XXXXXX";
         if (char* d = mkdtemp(tmpl)) demoDir = d;
     }
-    std::string dataDir = demoDir.empty() ? ResolveDataDir(o.data) : demoDir;
+    // A replay runs on the preferences its recording started from and never writes the player's folder:
+    // only a --data named for it gets its log and events.jsonl.
+    std::string dataDir = replaying ? o.data : demoDir.empty() ? ResolveDataDir(o.data) : demoDir;
     std::error_code ec;
-    fs::create_directories(dataDir, ec);
-    if (ec) std::cerr << "data folder '" << dataDir << "': " << ec.message() << "\n";
-    Log::SetFile((fs::path(dataDir) / "jellydash.log").string());
+    if (!dataDir.empty()) {
+        fs::create_directories(dataDir, ec);
+        if (ec) std::cerr << "data folder '" << dataDir << "': " << ec.message() << "\n";
+        Log::SetFile((fs::path(dataDir) / "jellydash.log").string());
+    }
     if (demo) {
         Log::SetConsole(false);
         Trace::Capture(true);
@@ -312,33 +357,75 @@ int RunGame(const Options& given, const char* argv0) {
         // What the recorded run depends on and a replay must see the same way.
         if (!o.deviceMemoryMb) o.deviceMemoryMb = SystemInfo::systemMemorySize();
         if (!o.offline && !o.online) (Reachability::internetReachability() != NetworkReachability::NotReachable ? o.online : o.offline) = true;
-        o.recordHeader = {seed, o.scene, o.level, o.race, !o.offline, *o.deviceMemoryMb};
     }
     if (o.deviceMemoryMb) SystemInfo::OverrideMemoryMB(*o.deviceMemoryMb);
     if (o.offline) Reachability::Force(false);
     // Headless runs do not ask the machine: its network must not change a trace.
     if (o.online || (headless && !o.offline)) Reachability::Force(true);
-    PlayerPrefs::Open(dataDir);
-    MetricsClient::SetEventsFile((fs::path(dataDir) / "events.jsonl").string());
+    if (replaying)
+        PlayerPrefs::OpenInMemory(recording.header.prefs);
+    else
+        PlayerPrefs::Open(dataDir);
+    const std::vector<PlayerPrefs::Entry> startPrefs = o.record.empty() ? std::vector<PlayerPrefs::Entry>() : PlayerPrefs::Entries();
+    MetricsClient::SetEventsFile(dataDir.empty() ? std::string() : (fs::path(dataDir) / "events.jsonl").string());
     ServicesConfig::Load(assets + "/services.json");
-    // In a window the player closes ads; headless, only a script's "ad" verb or the ad's own end does.
-    if (!headless) ServicesConfig::Get().closeAdsByThemselves = false;
+    // In a window the player closes ads (and so in the replay of one); headless, only a script's "ad"
+    // verb or the ad's own end does.
+    if (!headless || replaying) ServicesConfig::Get().closeAdsByThemselves = false;
     if (o.adsFill) ServicesConfig::SetFill(*o.adsFill);
     if (o.adsLatency) ServicesConfig::SetLatency(*o.adsLatency);
     if (!o.consent.empty()) ConsentClient::SetRegion(o.consent);
     if (!o.remote.empty()) RemoteConfigClient::settings().source = o.remote;
+    if (replaying) RemoteConfigClient::settings().source = recording.header.remote;
     // Headless answers come at fixed clock times; a window takes them as they come and never waits.
     RemoteConfigClient::settings().deterministic = headless;
     // The shipped settings name no probe address, so no run reaches outside the machine unless told to.
-    AdBlockerDetector::ProbeAddress = !o.adblockProbe.empty() ? o.adblockProbe : ServicesConfig::Get().probeUrl;
+    AdBlockerDetector::ProbeAddress = replaying ? recording.header.probe
+                                    : !o.adblockProbe.empty() ? o.adblockProbe
+                                                              : ServicesConfig::Get().probeUrl;
     AdBlockerDetector::AnswerSeconds = ServicesConfig::Get().probeAnswerSeconds;
     AdBlockerDetector::Deterministic = headless;
-    AppRating::StorePage = ServicesConfig::Get().storePage;
-    MetricsActivator::APIKEY = ServicesConfig::Get().metricsApiKey;
-    MetricsActivator::Activate();
 
     int exitCode = 0;
-    {
+    InputRecorder recorder;
+    if (!o.record.empty()) {
+        RecordingHeader h;
+        h.seed = seed;
+        h.scene = o.scene;
+        h.level = o.level;
+        h.race = o.race;
+        h.reachable = !o.offline;
+        h.memoryMb = *o.deviceMemoryMb;
+        h.autoplay = o.autoplay;
+        const content::Limits limits = Content::GetLimits();
+        h.maxJsonDepth = limits.maxJsonDepth;
+        h.maxTemplateDepth = limits.maxTemplateDepth;
+        h.maxObjects = limits.maxObjects;
+        h.adsFill = o.adsFill;
+        h.adsLatency = o.adsLatency;
+        h.consent = o.consent;
+        h.remote = RemoteConfigClient::settings().source;
+        h.probe = AdBlockerDetector::ProbeAddress;
+        if (!o.script.empty()) {
+            h.scriptName = o.script;
+            h.script = script.text();
+        }
+        h.content = HashFiles(assets);
+        h.prefs = startPrefs;
+        std::string why;
+        if (recorder.Open(o.record, h, why)) {
+            OutsideAnswers::Record([&recorder](const OutsideAnswer& a) { recorder.Answer(a); });
+        } else {
+            std::cerr << "--record: " << why << "\n";
+            exitCode = 1;
+        }
+    }
+    if (replaying) OutsideAnswers::Replay(recording.answers);
+    AppRating::StorePage = ServicesConfig::Get().storePage;
+    MetricsActivator::APIKEY = ServicesConfig::Get().metricsApiKey;
+    if (exitCode == 0) MetricsActivator::Activate();
+
+    if (exitCode == 0) {
         Engine engine;
         InstallServices(engine);
         if (o.level) LevelManager::ForcedLevelID = *o.level;
@@ -358,8 +445,12 @@ int RunGame(const Options& given, const char* argv0) {
         // The demo plays on its own: the bot starts each run and sizes the blob for the hazards ahead.
         if (o.autoplay || (demo && o.script.empty())) AddAutoplay(engine);
         if (!engine.LoadSceneNow(o.scene)) exitCode = 1;
+        // A run straight into the game scene that asks for ads (a QA run) starts the ad layer as the
+        // start-up scene's splash would; without --ads-fill such a run stays free of ads.
+        if (o.scene != 0 && o.adsFill)
+            if (AdsManager* ads = AdsManager::Instance.get()) ads->Initialize_AdNetworks();
 
-        if (!o.replay.empty()) {
+        if (replaying) {
             KeyActions actions;
             EventToken inputToken = engine.AddSystem(Phase::Input, [&] { actions.Apply(); });
             for (const RecordedFrame& f : recording.frames) {
@@ -377,8 +468,16 @@ int RunGame(const Options& given, const char* argv0) {
             for (; f < frames && !Application::quitRequested; ++f) engine.Frame(dt);
             if (demo) summary.Print(Time::time, f);
         } else {
-            exitCode = WindowBackend::Run(engine, o);
+            Options w = o;
+            w.recorder = recorder.isOpen() ? &recorder : nullptr;
+            exitCode = WindowBackend::Run(engine, w);
         }
+    }
+    OutsideAnswers::Live();
+    if (!o.record.empty() && !recorder.Close()) {
+        std::cerr << "--record: could not write " << recorder.failure() << "; the recording stops before frame "
+                  << recorder.frames() << "\n";
+        exitCode = 1;
     }
     Log::RemoveSink(traceSink);
     if (!Trace::Close()) {

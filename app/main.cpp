@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "options.hpp"
+#include "platform/core/shot_time.hpp"
 
 namespace {
 
@@ -18,16 +19,17 @@ bool ReadNumber(const std::string& s, double& v) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), v);
     return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(v);
 }
-CLI::Validator Seconds(double min, double max) {
+CLI::Validator Number(double min, double max, const std::string& what, const std::string& name) {
     return CLI::Validator(
         [=](std::string& s) -> std::string {
             double v = 0;
             if (ReadNumber(s, v) && v >= min && v <= max) return {};
-            return "expected a number of seconds from " + CLI::detail::to_string(min) + " to " +
-                   CLI::detail::to_string(max) + ", got '" + s + "'";
+            return "expected " + what + " from " + CLI::detail::to_string(min) + " to " + CLI::detail::to_string(max) +
+                   ", got '" + s + "'";
         },
-        "SECONDS");
+        name);
 }
+CLI::Validator Seconds(double min, double max) { return Number(min, max, "a number of seconds", "SECONDS"); }
 template <class T>
 CLI::Validator Whole(T min, T max) {
     return CLI::Validator(
@@ -42,13 +44,13 @@ CLI::Validator Whole(T min, T max) {
 }
 
 constexpr double kMaxSeconds = 1e7;  // about 116 days of game time; frames stay countable at any --fps
-// 2^32 objects and 2^40 frames, or as many as the type holds where size_t and long have 32 bits (wasm32).
-constexpr size_t kMostObjects = size_t(std::min<unsigned long long>(1ULL << 32, std::numeric_limits<size_t>::max()));
+// 2^40 frames, or as many as a long holds where it has 32 bits (wasm32).
 constexpr long kMostFrames = long(std::min<long long>(1LL << 40, std::numeric_limits<long>::max()));
 
 const char* kExitCodes =
-    "Exit codes: 0 the run or validation went as asked; 1 it failed (a scene could not be built, the trace "
-    "could not be written, content has errors); 2 the command line or the script file is unusable.";
+    "Exit codes: 0 the run or validation went as asked; 1 it failed (a scene could not be built, the trace or "
+    "the recording could not be written, content has errors); 2 the command line, the script, the remote "
+    "settings file or the recording is unusable (a recording made with other content included).";
 
 void AddContentOptions(CLI::App& app, jd::app::Options& o) {
     app.add_option("--assets", o.assets, "Content folder to use (it holds scenes/startup.json)");
@@ -57,7 +59,7 @@ void AddContentOptions(CLI::App& app, jd::app::Options& o) {
     app.add_option("--max-template-depth", o.limits.maxTemplateDepth, "Deepest nesting of templates in templates")
         ->check(Whole<int>(1, jd::content::Limits::kMaxTemplateDepth));
     app.add_option("--max-objects", o.limits.maxObjects, "Most objects one template or scene may expand to")
-        ->check(Whole<size_t>(1, kMostObjects));
+        ->check(Whole<size_t>(1, jd::content::Limits::kMaxObjects));
 }
 
 }  // namespace
@@ -87,25 +89,36 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(64, 1 << 20));
     auto* off = cli.add_flag("--offline", o.offline, "Force the network to be unreachable");
     cli.add_flag("--online", o.online, "Force the network to be reachable")->excludes(off);
-    cli.add_option("--ads-fill", o.adsFill, "Chance (0..1) that an ad load of either network brings an ad")
-        ->check(CLI::Range(0.0, 1.0));
+    cli.add_option("--ads-fill", o.adsFill,
+                   "Chance (0..1) that an ad load of either network brings an ad; with --scene 1 the ad layer starts as the splash starts it")
+        ->check(Number(0.0, 1.0, "a chance", "P"));
     cli.add_option("--ads-latency", o.adsLatency, "Seconds from an ad load request to its answer")
-        ->check(CLI::Range(0.0, 600.0));
+        ->check(Seconds(0.0, 600.0));
     cli.add_option("--consent", o.consent, "Where the consent client places the player: eea, other, timeout or error")
         ->check(CLI::IsMember({"eea", "other", "timeout", "error"}));
-    cli.add_option("--remote", o.remote, "Remote configuration source: FILE or an http(s) URL answering {\"AdsSettings\": \"...\"}");
-    cli.add_option("--adblock-probe", o.adblockProbe, "Address the ad-blocker check fetches (the shipped settings name none)");
+    cli.add_option("--remote", o.remote, "Remote configuration source: FILE or an https URL (http only to 127.0.0.1 or localhost) answering {\"AdsSettings\": \"...\"}");
+    cli.add_option("--adblock-probe", o.adblockProbe, "https address the ad-blocker check fetches (the shipped settings name none)");
     std::vector<std::string> shots;
-    cli.add_option("--screenshot-at", shots, "SECONDS:FILE.png, repeatable: write what the window shows");
+    cli.add_option("--screenshot-at", shots,
+                   "SECONDS:FILE.png or EVENT+SECONDS:FILE.png (after the first trace event of that type), "
+                   "repeatable: write what the window shows");
     cli.add_option("--quit-after", o.quitAfter, "Quit once the game clock reaches this many seconds")
         ->check(Seconds(1e-6, kMaxSeconds));
     AddContentOptions(cli, o);
 
-    cli.add_option("--record", o.record, "Window: write the seed, every input and every frame's time step to FILE");
-    cli.add_option("--replay", o.replay, "Headless: play a --record FILE back, frame by frame")->check(CLI::ExistingFile);
+    cli.add_option("--record", o.record,
+                   "Window: write what the run starts from (seed, stored preferences, content by hash, script), every "
+                   "input, every frame's time step and every outside answer to FILE");
+    auto* replay = cli.add_option("--replay", o.replay, "Headless: play a --record FILE back, frame by frame")
+                       ->check(CLI::ExistingFile);
     std::string window;
     cli.add_option("--window", window, "WxH: the window's size in pixels (default 540x960)");
     cli.add_flag("--autoplay", o.autoplay, "The bot plays: it sets the size slider from the hazards ahead and starts each run");
+    // A recording holds what its run started from; a second say on the command line would play another run.
+    for (const char* taken : {"--script", "--seed", "--scene", "--level", "--race", "--device-memory-mb", "--offline",
+                              "--online", "--ads-fill", "--ads-latency", "--consent", "--remote", "--adblock-probe",
+                              "--autoplay", "--record", "--max-json-depth", "--max-template-depth", "--max-objects"})
+        replay->excludes(cli.get_option(taken));
 
     std::vector<std::string> paths;
     auto* validate = cli.add_subcommand("validate", "Check scenes and templates; list every error; exit 1 on any");
@@ -125,10 +138,12 @@ int main(int argc, char** argv) {
             if (colon == std::string::npos || colon == 0 || colon + 1 == s.size())
                 throw CLI::ValidationError("--screenshot-at", "expected SECONDS:FILE.png, got '" + s + "'");
             double at = 0;
-            if (!ReadNumber(s.substr(0, colon), at) || at < 0 || at > kMaxSeconds)
+            std::string after;
+            if (!jd::ParseShotTime(s.substr(0, colon), at, after) || at > kMaxSeconds)
                 throw CLI::ValidationError("--screenshot-at", "expected SECONDS:FILE.png with SECONDS from 0 to " +
-                                                                  CLI::detail::to_string(kMaxSeconds) + ", got '" + s + "'");
-            o.screenshots.push_back({at, s.substr(colon + 1)});
+                                                                  CLI::detail::to_string(kMaxSeconds) +
+                                                                  " (or EVENT+SECONDS:FILE.png), got '" + s + "'");
+            o.screenshots.push_back({at, s.substr(colon + 1), after});
         }
         if (!window.empty()) {
             int w = 0, h = 0;

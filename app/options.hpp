@@ -14,8 +14,9 @@ class SizeBot;
 namespace jd::app {
 
 struct Screenshot {
-    double at;
+    double at;  // game clock; after an event: seconds after it
     std::string file;
+    std::string after = {};  // a trace event type, or none
 };
 
 struct Options {
@@ -35,17 +36,17 @@ struct Options {
     bool offline = false;
     bool online = false;
     std::optional<double> adsFill;     // both networks' fill rate, 0..1
-    std::optional<double> adsLatency;
-    std::string consent;
+    std::optional<double> adsLatency;  // seconds from a load request to its answer
+    std::string consent;               // eea, other, timeout or error
     std::string adblockProbe;          // the ad-blocker check's address; headless runs have none unless given
-    std::string remote;                // where remote settings come from: a file or an http(s) address               // eea, other, timeout or error  // seconds from a load request to its answer
+    std::string remote;                // where remote settings come from: a file or an http(s) address
     std::vector<Screenshot> screenshots;
     std::optional<double> quitAfter;
     std::string assets;  // --assets: "" finds the folder from the executable
     content::Limits limits;
     std::string record;  // --record FILE (window)
     std::string replay;  // --replay FILE (headless)
-    RecordingHeader recordHeader;  // filled for --record
+    InputRecorder* recorder = nullptr;  // the open --record file, for the window
     int windowWidth = 540;  // --window WxH
     int windowHeight = 960;
     bool autoplay = false;

@@ -11,10 +11,9 @@ bool WindowBackend::Available() { return sdl_gl::DisplayAvailable(); }
 
 int WindowBackend::Run(Engine& engine, const Options& o) {
     sdl_gl::WindowOptions w;
-    for (const auto& s : o.screenshots) w.screenshots.push_back({s.at, s.file});
+    for (const auto& s : o.screenshots) w.screenshots.push_back({s.at, s.file, s.after});
     w.quitAfter = o.quitAfter;
-    w.record = o.record;
-    w.recordHeader = o.recordHeader;
+    w.recorder = o.recorder;
     w.width = o.windowWidth;
     w.height = o.windowHeight;
     w.dataDir = ResolveDataDir(o.data);

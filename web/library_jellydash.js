@@ -38,6 +38,20 @@ mergeInto(LibraryManager.library, {
   // Whether this tab writes the preference store (web/pre.js asks the other tabs before the game starts).
   jd_web_store_writer: function() { return Module.jdStore && Module.jdStore.writer ? 1 : 0; },
 
+  // "scheme host" as the browser reads the address (the game's rule for which it requests is C++'s).
+  jd_web_url_parts: function(url, out, size) {
+    var parts = '';
+    try {
+      var u = new URL(UTF8ToString(url));
+      parts = u.protocol.replace(/:$/, '') + ' ' + u.hostname;
+    } catch (e) {}
+    if (!parts) return 0;
+    var need = lengthBytesUTF8(parts);
+    if (need + 1 > size) return need + 1;
+    stringToUTF8(parts, out, size);
+    return need;
+  },
+
   // GET through fetch; the answer goes to jd_web_fetch_done between frames.
   jd_web_fetch: function(id, url, headerSeconds, totalSeconds, maxBytes) {
     Module.jdFetch(id, UTF8ToString(url), headerSeconds, totalSeconds, maxBytes);

@@ -270,32 +270,55 @@ Module.jdStartFrames = function() {
 };
 window.addEventListener('pagehide', function() { Module.jdStore.save(); });
 
-// ---- fetch ----------------------------------------------------------------------------------------------
+// ---- developer tools -----------------------------------------------------------------------------------
+// Where the UI object at `path` is on the page, in CSS pixels ({x, y, width, height} from the top left),
+// or null: for touching a button where a finger would, from DevTools or a test.
+Module.jdUiRect = function(path) {
+  var out = _malloc(24);
+  try {
+    if (!Module.ccall('jd_web_ui_rect', 'number', ['string', 'number'], [path, out])) return null;
+    var v = Array.from(HEAPF32.subarray(out >> 2, (out >> 2) + 6));
+    var canvas = Module.canvas, box = canvas.getBoundingClientRect();
+    var perCss = canvas.width / box.width;
+    // The game's screen sits centred in the canvas (bars beyond its shapes), its y from the bottom.
+    var left = (canvas.width - v[4]) / 2 + v[0], top = (canvas.height - v[5]) / 2 + (v[5] - v[1] - v[3]);
+    return { x: box.left + left / perCss, y: box.top + top / perCss, width: v[2] / perCss, height: v[3] / perCss };
+  } finally {
+    _free(out);
+  }
+};
+
+// ---- fetch ---------------------------------------------------------------------------------------------
+// The answer goes back with the kind of failure by the game's own names for them (HttpFailureName).
 Module.jdFetch = function(id, url, headerSeconds, totalSeconds, maxBytes) {
   var controller = new AbortController();
-  var why = null;
-  var stop = function(reason) { if (!why) { why = reason; controller.abort(); } };
-  var total = setTimeout(function() { stop('timed out after ' + totalSeconds + ' s'); }, totalSeconds * 1000);
-  var header = setTimeout(function() { stop('no answer: timed out after ' + headerSeconds + ' s'); }, headerSeconds * 1000);
-  var answer = function(transportOk, status, bytes, error) {
+  var stopped = null;  // [failure, why] once we stop it
+  var stop = function(failure, why) { if (!stopped) { stopped = [failure, why]; controller.abort(); } };
+  var total = setTimeout(function() { stop('timeout', 'timed out after ' + totalSeconds + ' s'); }, totalSeconds * 1000);
+  var header = setTimeout(function() { stop('timeout', 'no answer: timed out after ' + headerSeconds + ' s'); }, headerSeconds * 1000);
+  var answer = function(failure, status, bytes, error) {
     clearTimeout(total);
     clearTimeout(header);
     var n = bytes ? bytes.length : 0;
     var ptr = n ? _malloc(n) : 0;
     if (n) HEAPU8.set(bytes, ptr);
-    Module.ccall('jd_web_fetch_done', null, ['number', 'number', 'number', 'number', 'number', 'string'],
-                 [id, transportOk, status, ptr, n, error || '']);
+    Module.ccall('jd_web_fetch_done', null, ['number', 'string', 'number', 'number', 'number', 'string'],
+                 [id, failure, status, ptr, n, error || '']);
     if (ptr) _free(ptr);
+  };
+  var failed = function(failure, e) {
+    if (stopped) answer(stopped[0], 0, null, stopped[1]);
+    else answer(failure, 0, null, String(e && e.message || e));
   };
   fetch(url, { signal: controller.signal, redirect: 'follow', credentials: 'omit', cache: 'no-store' })
     .then(function(response) {
       clearTimeout(header);
       if (response.redirected && !/^https:/.test(response.url)) {
-        stop('redirected to ' + response.url + ', which is not https');
-        throw new Error(why);
+        stop('refused', 'redirected to ' + response.url + ', which is not https');
+        throw new Error('redirected');
       }
       var length = Number(response.headers.get('Content-Length'));
-      if (length > maxBytes) { stop('answer larger than ' + maxBytes + ' bytes'); throw new Error(why); }
+      if (length > maxBytes) { stop('too big', 'answer larger than ' + maxBytes + ' bytes'); throw new Error('too big'); }
       var reader = response.body.getReader();
       var parts = [], size = 0;
       var next = function() {
@@ -303,16 +326,17 @@ Module.jdFetch = function(id, url, headerSeconds, totalSeconds, maxBytes) {
           if (r.done) {
             var all = new Uint8Array(size), at = 0;
             parts.forEach(function(p) { all.set(p, at); at += p.length; });
-            answer(1, response.status, all, '');
+            var ok = response.status >= 200 && response.status < 300;
+            answer(ok ? 'none' : 'status', response.status, all, ok ? '' : 'HTTP status ' + response.status);
             return;
           }
           size += r.value.length;
-          if (size > maxBytes) { stop('answer larger than ' + maxBytes + ' bytes'); throw new Error(why); }
+          if (size > maxBytes) { stop('too big', 'answer larger than ' + maxBytes + ' bytes'); throw new Error('too big'); }
           parts.push(r.value);
           return next();
-        });
+        }, function(e) { failed('dropped', e); });
       };
       return next();
-    })
-    .catch(function(e) { answer(0, 0, null, why || String(e && e.message || e)); });
+    }, function(e) { failed('connect', e); })
+    .catch(function(e) { failed('other', e); });
 };

@@ -50,7 +50,7 @@ function(jd_web_program target)
   target_link_options(${target} PRIVATE
     -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -Wl,--wrap=flock
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=32MB
-    "SHELL:-sEXPORTED_FUNCTIONS=[\"_main\",\"_jd_web_run\",\"_jd_web_fetch_done\",\"_jd_web_frame\",\"_jd_web_set_online\",\"_malloc\",\"_free\"]"
+    "SHELL:-sEXPORTED_FUNCTIONS=[\"_main\",\"_jd_web_run\",\"_jd_web_fetch_done\",\"_jd_web_frame\",\"_jd_web_ui_rect\",\"_jd_web_set_online\",\"_malloc\",\"_free\"]"
     "SHELL:-sEXPORTED_RUNTIME_METHODS=[\"ccall\",\"callMain\"]"
     "SHELL:--pre-js ${web}/pre.js" "SHELL:--js-library ${web}/library_jellydash.js"
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"

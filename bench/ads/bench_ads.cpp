@@ -80,11 +80,11 @@ void Run(benchmark::State& state, bool withAds) {
                 if (frame % 20 == 1) AdNetworkClient::CloseFullScreen(false);
                 // The show moments ask with a request, as the paced shows do.
                 if (ads->Primary->HasInterstitial(frame % 20 == 0) && frame % 20 == 0) {
-                    ads->Primary->ShowInterstitial();
+                    ads->Primary->ShowInterstitial("Bench");
                     ++shows;
                 }
                 if (ads->Secondary->HasRewarded(frame % 20 == 10) && frame % 20 == 10) {
-                    ads->Secondary->ShowRewardedAd();
+                    ads->Secondary->ShowRewardedAd("Bench");
                     ++shows;
                 }
                 if (frame % 20 == 11) AdNetworkClient::CloseFullScreen(true);

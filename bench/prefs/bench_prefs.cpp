@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/core/log.hpp"
@@ -65,5 +66,21 @@ void BM_SetString(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SetString);
+
+// A shop unlock's four writes, as one transaction (state.range(0) = 1) or as four commits (0).
+void BM_UnlockStep(benchmark::State& state) {
+    TempStore store;
+    int i = 0;
+    for (auto _ : state) {
+        const int item = ++i % 200;
+        std::optional<jd::PlayerPrefs::Transaction> step;
+        if (state.range(0)) step.emplace();
+        jd::PlayerPrefs::SetInt("LastCharacter", jd::PlayerPrefs::GetInt("CurrentCharacter"));
+        jd::PlayerPrefs::SetInt("CurrentCharacter", item);
+        jd::PlayerPrefs::SetInt("Character_" + std::to_string((item + 199) % 200), 1);
+        jd::PlayerPrefs::SetInt("Character_" + std::to_string(item), 2);
+    }
+}
+BENCHMARK(BM_UnlockStep)->Arg(0)->Arg(1);
 
 }  // namespace

@@ -23,8 +23,8 @@ struct ReadyNetwork : AdNetworkPrimary {
         if (!rewarded && doRequest) ++requests;
         return rewarded;
     }
-    void ShowInterstitial() override { ++interstitialShows; }
-    void ShowRewardedAd() override { ++rewardedShows; }
+    bool ShowInterstitial(const std::string&) override { return ++interstitialShows, true; }
+    bool ShowRewardedAd(const std::string&) override { return ++rewardedShows, true; }
 };
 
 struct AdsWorld : GameWorld {

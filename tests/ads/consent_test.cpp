@@ -109,6 +109,12 @@ TEST(ConsentTest, TimeoutsAndErrorsEndTheAttemptAndAdsStartAnyway) {
         ConsentClient::Configure(ConsentClient::Region::Error, 0.5);
         EXPECT_EQ(w.Gather(), "Consent UpdateError : Network error while updating consent information");
         EXPECT_TRUE(ConsentController::CanInitializeAds());
+        EXPECT_FALSE(ConsentController::isPersonalized()) << "consent that is not known is not given";
+        // A later launch that learns the player is outside the region serves personalised ads again.
+        ConsentClient::Configure(ConsentClient::Region::Other, 0.5);
+        EXPECT_EQ(w.Gather(), "");
+        EXPECT_TRUE(ConsentController::isPersonalized());
+        EXPECT_FALSE(ConsentController::isEurArea());
     }
 }
 

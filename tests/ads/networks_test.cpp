@@ -233,3 +233,37 @@ TEST(AdNetworksTest, AnswersArriveInTheFrameTheClockDecides) {
     }
     EXPECT_EQ(seenAt, 61);
 }
+
+// While a rewarded ad is up the game stands still, and any other request is refused before it touches
+// anything: the ad keeps its placement and its reward, the refused requests are traced as not shown and
+// move no pacing clock, and the placement event names the ad that played.
+TEST(AdNetworksTest, ARequestUnderAnAdIsRefusedAndChangesNothingOfTheAdOnScreen) {
+    NetworksWorld w;
+    w.Start();
+    w.ClockTo(12);  // past the first interstitial delay
+    int revived = 0, shielded = 0;
+    w.ads->ShowRewarded([&] { ++revived; }, "GamePlay_Revive");
+    ASSERT_TRUE(AdNetworkClient::FullScreenShowing());
+    w.Frames(1);
+    const double clock = Time::time;
+    const float interstitialTimer = w.ads->InterstitialTimer, appOpenTimer = w.ads->AppOpenTimer;
+    w.ads->ShowRewarded([&] { ++shielded; }, "Shield");
+    EXPECT_TRUE(NetworksWorld::Has(w.LastAd(), R"("placement":"Shield","shown":false)")) << w.LastAd();
+    w.ads->ShowInterstitial("LevelRestart");
+    EXPECT_TRUE(NetworksWorld::Has(w.LastAd(), R"("placement":"LevelRestart","shown":false)")) << w.LastAd();
+    EXPECT_EQ(AnalyticsManager::PlacementName, "GamePlay_Revive");
+    EXPECT_EQ(w.ads->InterstitialTimer, interstitialTimer);
+    EXPECT_EQ(w.ads->AppOpenTimer, appOpenTimer);
+    w.RealSeconds(1.0);
+    EXPECT_EQ(Time::time, clock) << "the game clock stands under the ad";
+
+    ASSERT_TRUE(AdNetworkClient::CloseFullScreen(true));
+    w.Frames(2);
+    EXPECT_EQ(revived, 1) << "the reward of the ad that played";
+    EXPECT_EQ(shielded, 0);
+    std::vector<std::string> placements;
+    for (auto& l : w.TraceOf("analytics"))
+        if (l.find(R"("name":"Placements")") != std::string::npos) placements.push_back(l.substr(l.find("\"params\":")));
+    EXPECT_EQ(placements, std::vector<std::string>{R"("params":"{\"Rewarded\":\"GamePlay_Revive\"}"})"});
+    EXPECT_GT(Time::time, clock) << "and the game goes on";
+}

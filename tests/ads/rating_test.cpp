@@ -8,7 +8,10 @@
 #include "platform/device/reachability.hpp"
 #include "platform/prefs/player_prefs.hpp"
 #include "platform/services/review_client.hpp"
+#include "platform/ui/graphic.hpp"
+#include "platform/ui/rect_transform.hpp"
 #include "platform/ui/ui.hpp"
+#include "platform/ui/selectable.hpp"
 
 using namespace jd;
 
@@ -69,6 +72,7 @@ TEST(RatingTest, StarsAreSubmittedOnceAndOnlyFourOrFiveGoToTheReview) {
         rating->ShowFakeRatingPanel();
         ASSERT_TRUE(RatingWorld::Shown("Services/FakeRating/Popup"));
         EXPECT_FALSE(RatingWorld::Shown("Services/FakeRating/Popup/Card/Submit"));
+        w.Seconds(0.4);  // the card has popped in under the finger
         ASSERT_TRUE(ui::ClickByPath("Services/FakeRating/Popup/Card/Star" + std::to_string(stars)));
         EXPECT_EQ(w.Filled(), stars);
         ASSERT_TRUE(ui::ClickByPath("Services/FakeRating/Popup/Card/Submit"));
@@ -82,6 +86,35 @@ TEST(RatingTest, StarsAreSubmittedOnceAndOnlyFourOrFiveGoToTheReview) {
         rating->ShowFakeRatingPanel();
         EXPECT_FALSE(RatingWorld::Shown("Services/FakeRating/Popup")) << "never again";
     }
+}
+
+// "Not now" closes the popup without a rating: nothing is stored or reported, and the next offer shows
+// it again. While it is up its backdrop takes the touches meant for what is under it.
+TEST(RatingTest, NotNowClosesThePopupUnratedAndTheNextOfferShowsItAgain) {
+    RatingWorld w;
+    GameObject* under = w.Make("Under");
+    RectTransform::Of(under)->Stretch();
+    under->AddComponent<Canvas>();
+    GameObject* button = w.Make("Button", under->transform());
+    RectTransform::Of(button)->SetPoint({0.5f, 0.5f}, {400.f, 200.f});
+    button->AddComponent<Image>();
+    int pressed = 0;
+    button->AddComponent<Button>()->onClick.Subscribe([&] { ++pressed; });
+    FakeRating* rating = FakeRating::instance.get();
+    ASSERT_NE(rating, nullptr);
+    rating->ShowFakeRatingPanel();
+    w.Seconds(0.4);
+    EXPECT_FALSE(ui::ClickByPath("Under/Button")) << "the popup is over it";
+    EXPECT_EQ(pressed, 0);
+    ASSERT_TRUE(ui::ClickByPath("Services/FakeRating/Popup/Card/Close"));
+    w.Frames(1);
+    EXPECT_FALSE(RatingWorld::Shown("Services/FakeRating/Popup"));
+    EXPECT_TRUE(ui::ClickByPath("Under/Button"));
+    EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("IsRated", 0), 0);
+    EXPECT_TRUE(w.TraceOf("analytics").empty());
+    rating->ShowFakeRatingPanel();
+    EXPECT_TRUE(RatingWorld::Shown("Services/FakeRating/Popup"));
 }
 
 // A review launched before its preparation finished prepares again first; a failed launch, or a failed

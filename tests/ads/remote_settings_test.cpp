@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <thread>
@@ -8,6 +9,7 @@
 #include "game/monetization/ads_manager.hpp"
 #include "game/monetization/fetch_ads_remote_settings.hpp"
 #include "game/monetization/thread_dispatcher.hpp"
+#include "platform/core/outside_answers.hpp"
 #include "platform/device/reachability.hpp"
 #include "platform/prefs/player_prefs.hpp"
 #include "platform/services/remote_config_client.hpp"
@@ -130,6 +132,9 @@ TEST(RemoteSettingsTest, AnUnreadableStoredRecordGivesWayToTheBuiltInOne) {
 // slow answer, no server at all) leaves the cached record in use, and only bad values are reported.
 TEST(RemoteSettingsTest, TheServiceAnswerDecidesAndBadAnswersKeepTheCachedRecord) {
     Server server;
+    test::TempDir tmp("jd-remote");
+    const std::string fifo = (tmp.path() / "settings.fifo").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
     struct Case {
         std::string source;
         int delay;         // NextInterstitialDelay in use afterwards
@@ -148,6 +153,13 @@ TEST(RemoteSettingsTest, TheServiceAnswerDecidesAndBadAnswersKeepTheCachedRecord
         {server.Url("/huge"), 20, false, "LastFetchStatus: Failure"},
         {server.Url("/slow"), 20, false, "LastFetchStatus: Failure"},
         {"http://127.0.0.1:" + std::to_string(ClosedPort()) + "/config", 20, false, "LastFetchStatus: Failure"},
+        // A file source that is a device or a FIFO is refused at once instead of read without end.
+        {"/dev/zero", 20, false, "LastFetchStatus: Failure"},
+        {fifo, 20, false, "LastFetchStatus: Failure"},
+        // Plain http beyond this machine is never requested; https is the remote source's scheme.
+        {"http://config.example.com/remote.json", 20, false, "LastFetchStatus: Failure"},
+        // A build with no source configured simply keeps its stored record: no error, nothing fetched.
+        {"", 20, false, "no remote source is configured"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);
@@ -164,6 +176,14 @@ TEST(RemoteSettingsTest, TheServiceAnswerDecidesAndBadAnswersKeepTheCachedRecord
         }
         if (c.delay == 30 && !*c.log) {
             EXPECT_EQ(AdsManager::RemoteSettings().AdBlockerAfterXLevel, 3);
+        }
+        if (c.source.rfind("http://config.example.com", 0) == 0) {
+            EXPECT_NE(w.TraceOf("remote").back().find("plain http is only for this machine"), std::string::npos)
+                << w.TraceOf("remote").back();
+        }
+        if (c.source.empty()) {
+            for (auto& l : w.logs) EXPECT_NE(l.rfind("error", 0), 0u) << l;
+            EXPECT_TRUE(w.TraceOf("remote").empty()) << "nothing is asked of the client";
         }
     }
 }
@@ -184,4 +204,46 @@ TEST(RemoteSettingsTest, TheAnswerFrameDependsOnTheClockOnly) {
     };
     ASSERT_GT(frameOf("fetch"), 0);
     EXPECT_EQ(frameOf("fetched") - frameOf("fetch"), 12) << "0.2 s of 60 frames a second";
+}
+
+// In a window the answer is taken in the first frame after it came; the recording keeps that frame, and
+// its replay takes the same answer in the same frame without asking anyone (the server is gone), where
+// the clock alone would have chosen a later frame.
+TEST(RemoteSettingsTest, AReplayTakesTheRecordedAnswerInItsFrameWithoutAsking) {
+    auto frameOf = [](const RemoteWorld& w, const char* kind) {
+        for (auto& l : w.TraceOf("remote"))
+            if (l.find(std::string("\"kind\":\"") + kind + "\"") != std::string::npos)
+                return std::stoi(l.substr(l.find("\"frame\":") + 8));
+        return -1;
+    };
+    std::vector<OutsideAnswer> answers;
+    int recorded = -1;
+    {
+        Server server;
+        RemoteWorld w;
+        OutsideAnswers::Record([&](const OutsideAnswer& a) { answers.push_back(a); });
+        RemoteConfigClient::settings().deterministic = false;
+        RemoteConfigClient::settings().source = server.Url("/good");
+        w.fetcher->Initialize();
+        for (int i = 0; i < 300 && frameOf(w, "fetched") < 0; ++i) {
+            w.Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        recorded = frameOf(w, "fetched");
+        ASSERT_GT(recorded, 0);
+        w.Seconds(1.0);  // activated and read
+        EXPECT_EQ(AdsManager::RemoteSettings().NextInterstitialDelay, 30);
+        OutsideAnswers::Live();
+    }
+    ASSERT_EQ(std::count_if(answers.begin(), answers.end(), [](auto& a) { return a.source == "remote_fetch"; }), 1);
+
+    RemoteWorld w;
+    OutsideAnswers::Replay(answers);
+    RemoteConfigClient::settings().answerSeconds = 5;  // the clock would wait far longer
+    RemoteConfigClient::settings().source = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/config";
+    w.fetcher->Initialize();
+    w.Seconds(6.0);
+    OutsideAnswers::Live();
+    EXPECT_EQ(frameOf(w, "fetched"), recorded);
+    EXPECT_EQ(AdsManager::RemoteSettings().NextInterstitialDelay, 30);
 }

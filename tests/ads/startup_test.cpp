@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
 #include "ads/scenes_world.hpp"
+#include "game/monetization/ad_constants.hpp"
+#include "platform/core/trace.hpp"
+#include "platform/prefs/player_prefs.hpp"
 #include "platform/services/ad_network_client.hpp"
 #include "platform/services/consent_client.hpp"
 #include "platform/ui/ui.hpp"
@@ -42,6 +49,7 @@ TEST(StartupTest, TheRoutineRunsItsStepsInOrderOneSecondApart) {
     EXPECT_TRUE(AdsManager::Instance->Primary->isInitialized);
     EXPECT_TRUE(AdsManager::Instance->Secondary->isInitialized);
     EXPECT_TRUE(AdsManager::isFirstLaunch()) << "set at the end of the first start-up";
+    EXPECT_EQ(Screen::sleepTimeout, SleepTimeout::NeverSleep) << "the screen stays awake while the game runs";
     AdNetworkClient::Primary().Reset();
     AdNetworkClient::Secondary().Reset();
 }
@@ -74,4 +82,66 @@ TEST(StartupTest, OfflineTheStartupWaitsThePopupShowsAndBothEndWhenOnlineAgain) 
     EXPECT_EQ(hides, 1);
     AdNetworkClient::Primary().Reset();
     AdNetworkClient::Secondary().Reset();
+}
+
+// The popup's retry while still offline sends the player to the network picker; the toast that says so
+// is in English and shows only on an English system.
+TEST(StartupTest, TheNoInternetRetryToastsOnlyOnAnEnglishSystem) {
+    struct Case {
+        const char* lang;
+        bool toast;
+    } cases[] = {{"en_GB.UTF-8", true}, {"C.UTF-8", true}, {"de_DE.UTF-8", false}, {"fr_FR", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lang);
+        setenv("LC_ALL", c.lang, 1);
+        test::ScenesWorld w;
+        AdNetworkClient::Primary().Reset();
+        AdNetworkClient::Secondary().Reset();
+        Reachability::Force(false);
+        ASSERT_TRUE(w.engine.LoadSceneNow(0));
+        w.Seconds(3);
+        ASSERT_TRUE(PopupShown());
+        w.Seconds(0.5);  // popped in under the finger
+        Trace::ClearCaptured();
+        ASSERT_TRUE(ui::ClickByPath("InternetPanel/Card/Retry"));
+        int toasts = 0;
+        for (auto& l : w.TraceOf("toast")) toasts += l.find("No Internet Connection!") != std::string::npos;
+        EXPECT_EQ(toasts, c.toast ? 1 : 0);
+        EXPECT_EQ(w.TraceOf("device").size(), 1u) << "the network picker in every language";
+        EXPECT_TRUE(PopupShown());
+        AdNetworkClient::Primary().Reset();
+        AdNetworkClient::Secondary().Reset();
+    }
+    unsetenv("LC_ALL");
+}
+
+// "UseLogs" switches the engine's debug log: off (the default), debug lines reach neither the console
+// nor the log file; stored on at launch, or switched on from the developer overlay, they do.
+TEST(StartupTest, UseLogsSwitchesTheDebugLog) {
+    test::TempDir logDir("jd-uselogs");
+    const std::string file = logDir.str() + "/jellydash.log";
+    Log::SetFile(file);  // one log file for the process, as the app has
+    auto logged = [&](const std::string& line) {
+        Log::Warning("flush");  // the file is flushed at warnings
+        std::ifstream in(file);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return text.find(line) != std::string::npos;
+    };
+    for (int stored : {0, 1}) {
+        SCOPED_TRACE(stored);
+        const std::string n = std::to_string(stored);
+        test::GameWorld w;
+        AdsManager::Instance.reset();
+        PlayerPrefs::SetInt("UseLogs", stored);
+        w.Make("AdsManager")->AddComponent<AdsManager>();
+        EXPECT_EQ(Log::DebugOutput(), stored == 1);
+        Log::Debug("a debug line before " + n);
+        EXPECT_EQ(logged("a debug line before " + n), stored == 1);
+        AdConstants::EnableLogs();
+        EXPECT_TRUE(Log::DebugOutput());
+        Log::Debug("a debug line after " + n);
+        EXPECT_TRUE(logged("a debug line after " + n));
+        Log::SetDebugOutput(false);
+        AdsManager::Instance.reset();
+    }
 }

@@ -2,34 +2,22 @@
 // script what happened, and a line that tells a person why.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
+#include "shell.hpp"
 #include "test_world.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-    int code = -1;
-    std::string output;  // stdout and stderr
-};
+using jd::test::Outcome;
 
 // Runs jellydash with `args` (a shell fragment) in `dir`, at most 60 s.
 Outcome Jellydash(const std::string& dir, const std::string& args) {
-    std::string cmd = "cd '" + dir + "' && timeout 60 '" JD_JELLYDASH "' " + args + " 2>&1";
-    Outcome r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.output.append(buf, n);
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return jd::test::Shell("cd '" + dir + "' && timeout 60 '" JD_JELLYDASH "' " + args);
 }
 
 struct Cli : ::testing::Test {
@@ -45,12 +33,38 @@ TEST_F(Cli, BadInputEndsTheRunAtOnceWithACodeAndAReason) {
     ASSERT_EQ(mkfifo((tmp.path() / "fifo.txt").c_str(), 0644), 0);
     fs::create_directories(tmp.path() / "empty-assets/templates");
     Write("huge.txt", std::string(5u << 20, '#'));
+    // Larger than a recording may be, without the disk space: a sparse file.
+    Write("huge.rec", "");
+    fs::resize_file(tmp.path() / "huge.rec", (256u << 20) + 1);
+    Write("steps.rec", "jellydash-recording 2\nseed 1\n0 slider 2000000000\n0 slider 2000000000\nframe 0 0.016 540 960\n");
+    Write("old.rec", "jellydash-recording 1\nseed 1\nframe 0 0.016 540 960\n");
+    Write("good.rec", "jellydash-recording 2\nseed 1\nframe 0 0.016 540 960\nend 1\n");
     struct Case {
         std::string args;
         int code;
         const char* says;
     };
+    const std::string replay = "--headless --data data --replay ";  // a replay takes its scene from the recording
     const Case cases[] = {
+        {"--ads-fill nan", 2, "--ads-fill: expected a chance from 0 to 1, got 'nan'"},
+        {"--ads-fill 1.5", 2, "--ads-fill: expected a chance from 0 to 1, got '1.5'"},
+        {"--ads-latency nan", 2, "--ads-latency: expected a number of seconds from 0 to 600, got 'nan'"},
+        {"--ads-latency -inf", 2, "--ads-latency: expected a number of seconds from 0 to 600, got '-inf'"},
+        {"--remote /dev/zero", 2, "--remote '/dev/zero': cannot read the remote settings: not a regular file"},
+        {"--remote fifo.txt", 2, "--remote 'fifo.txt': cannot read the remote settings: not a regular file"},
+        {"--remote huge.txt", 2, "--remote 'huge.txt': cannot read the remote settings: larger than 65536 bytes"},
+        {"--remote missing.json", 2, "--remote 'missing.json': cannot read the remote settings: No such file or directory"},
+        {"--max-objects 0", 2, "--max-objects: expected a whole number from 1 to 2000000, got '0'"},
+        {"--max-objects 2000001", 2, "--max-objects: expected a whole number from 1 to 2000000, got '2000001'"},
+        {"--max-objects 1e9", 2, "--max-objects: expected a whole number from 1 to 2000000, got '1e9'"},
+        {"--replay good.rec", 2, "--replay plays a recording back headless: add --headless"},
+        {replay + "/dev/zero", 2, "--replay: /dev/zero: cannot be read: not a regular file"},
+        {replay + "fifo.txt", 2, "--replay: fifo.txt: cannot be read: not a regular file"},
+        {replay + "huge.rec", 2, "--replay: huge.rec: cannot be read: larger than 268435456 bytes"},
+        {replay + "steps.rec", 2, "--replay: steps.rec:3: slider wants steps from -1000 to 1000"},
+        {replay + "old.rec", 2, "--replay: old.rec:1: made by an older version of the game"},
+        {replay + "good.rec --seed 3", 2, "--seed excludes --replay"},
+        {replay + "good.rec --script huge.txt", 2, "--script excludes --replay"},
         {"--seconds nan", 2, "--seconds: expected a number of seconds from 1e-06 to 1e+07, got 'nan'"},
         {"--seconds 1e308", 2, "got '1e308'"},
         {"--seconds -3", 2, "got '-3'"},
@@ -62,6 +76,8 @@ TEST_F(Cli, BadInputEndsTheRunAtOnceWithACodeAndAReason) {
         {"--seed 18446744073709551616", 2, "got '18446744073709551616'"},
         {"--screenshot-at 1e999:x.png", 2, "--screenshot-at: expected SECONDS:FILE.png with SECONDS from 0 to 1e+07"},
         {"--screenshot-at nan:x.png", 2, "got 'nan:x.png'"},
+        {"--screenshot-at treasure+soon:x.png", 2, "got 'treasure+soon:x.png'"},
+        {"--screenshot-at tre-asure:x.png", 2, "(or EVENT+SECONDS:FILE.png)"},
         {"--max-template-depth 0", 2, "--max-template-depth: expected a whole number from 1 to 200"},
         {"--script /dev/zero", 2, "/dev/zero: cannot read the script: not a regular file"},
         {"--script fifo.txt", 2, "fifo.txt: cannot read the script: not a regular file"},
@@ -72,7 +88,7 @@ TEST_F(Cli, BadInputEndsTheRunAtOnceWithACodeAndAReason) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
-        Outcome r = Jellydash(dir, headless + c.args);
+        Outcome r = Jellydash(dir, (c.args.starts_with("--headless") || c.args.starts_with("--replay") ? "" : headless) + c.args);
         EXPECT_EQ(r.code, c.code) << r.output;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
     }
@@ -116,6 +132,23 @@ TEST_F(Cli, AnotherAssetsFolderIsUsedAndValidated) {
     r = Jellydash(dir, "validate mine/scenes");
     EXPECT_EQ(r.code, 1) << r.output;
     EXPECT_NE(r.output.find("level01.json: /layer: a layer is 0 to 31"), std::string::npos) << r.output;
+}
+
+// A level of a million objects of its own, under --max-objects 1000: refused by validate with the place,
+// and at load the level is left out with the same line while the game goes on.
+TEST_F(Cli, ALevelOfAMillionObjectsMeetsTheObjectLimit) {
+    fs::copy(JD_SOURCE_DIR "/assets", tmp.path() / "mine", fs::copy_options::recursive);
+    std::string level = "{\"name\": \"Level01\", \"children\": [";
+    for (int i = 0; i < 1000000; ++i) level += i ? ",{\"name\":\"o\"}" : "{\"name\":\"o\"}";
+    Write("mine/templates/levels/level01.json", level + "]}");
+    const char* says = "level01.json: /children/999: this object makes more than 1000 objects (the limit --max-objects); "
+                       "this template is not built";
+    Outcome r = Jellydash(dir, "validate --assets mine --max-objects 1000 mine/templates/levels/level01.json");
+    EXPECT_EQ(r.code, 1) << r.output;
+    EXPECT_NE(r.output.find(says), std::string::npos) << r.output;
+    r = Jellydash(dir, headless + "--assets mine --max-objects 1000 --level 1 --frames 5");
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find(says), std::string::npos) << r.output;
 }
 
 TEST_F(Cli, HelpNamesTheExitCodes) {

@@ -142,6 +142,50 @@ TEST_F(HostileContent, IncludesThatMultiplyStopAtTheObjectLimitQuickly) {
     EXPECT_EQ(Resources::Load("m1")->objectCount(), 11u);
 }
 
+// A template's own objects count as much as what it includes, in validate and in the game.
+TEST_F(HostileContent, ATemplatesOwnObjectsMeetTheObjectLimit) {
+    auto Flat = [&](const std::string& name, int children) {
+        std::string kids;
+        for (int k = 0; k < children; ++k) kids += std::string(k ? "," : "") + "{\"name\": \"o\"}";
+        Write("templates/" + name + ".json", "{\"name\": \"" + name + "\", \"children\": [" + kids + "]}");
+    };
+    Flat("fits", 49);     // 50 objects with its root
+    Flat("beyond", 50);   // 51
+    Flat("huge", 20000);  // far beyond: stops at the limit, not at the end
+    Flat("forty", 39);
+    // Its root and the forty included fit; the tenth of its own objects after them does not.
+    std::string own;
+    for (int k = 0; k < 10; ++k) own += ", {\"name\": \"own\"}";
+    Write("templates/mixed.json", "{\"name\": \"mixed\", \"children\": [{\"template\": \"forty\"}" + own + "]}");
+    Content::SetLimits({.maxObjects = 50});
+    Content::SetRoot(tmp.str());
+    struct Case {
+        const char* name;
+        const char* error;  // "" : it loads
+    } cases[] = {
+        {"fits", ""},
+        {"beyond", "beyond.json: /children/49: this object makes more than 50 objects (the limit --max-objects); this "
+                   "template is not built"},
+        {"huge", "huge.json: /children/49: this object makes more than 50 objects"},
+        {"mixed", "mixed.json: /children/10: this object makes more than 50 objects"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string errors = AllErrors(Validate(std::string("templates/") + c.name + ".json"));
+        if (!*c.error) {
+            EXPECT_EQ(errors, "");
+            ASSERT_TRUE(Resources::Load(c.name));
+            EXPECT_EQ(Resources::Load(c.name)->objectCount(), 50u);
+        } else {
+            EXPECT_NE(errors.find(c.error), std::string::npos) << errors;
+            EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+            const int said = Count("this object makes more than 50 objects");
+            EXPECT_FALSE(Resources::Load(c.name));
+            EXPECT_EQ(Count("this object makes more than 50 objects"), said + 1);
+        }
+    }
+}
+
 TEST_F(HostileContent, ValidateFollowsTheTemplatesThatFieldsName) {
     // The scene names a level only through a field; the level itself is broken, and so is what it names.
     Write("scenes/game.json",

@@ -36,6 +36,7 @@ TEST_F(FrameOrder, OneFrameRunsTheStepsInTheirOrder) {
     w.engine.AddSystem(Phase::PhysicsStep, [&] { log.push_back("physics"); });
     w.engine.AddSystem(Phase::PhysicsContacts, [&] { log.push_back("contacts"); });
     w.engine.AddSystem(Phase::Tweens, [&] { log.push_back("tweens"); });
+    w.engine.AddSystem(Phase::Overlay, [&] { log.push_back("overlay"); });
     w.engine.AddSystem(Phase::MainThreadQueue, [&] { log.push_back("queue"); });
     w.engine.AddSystem(Phase::Draw, [&] { log.push_back("draw"); });
     struct Waiter : Component {
@@ -50,7 +51,52 @@ TEST_F(FrameOrder, OneFrameRunsTheStepsInTheirOrder) {
     waiter->StartRoutine(waiter->Go());
     w.engine.Frame(0.02);
     EXPECT_EQ(log, (std::vector<std::string>{"input", "a.Start", "a.FixedUpdate", "physics", "contacts", "a.Update",
-                                             "routine", "tweens", "a.LateUpdate", "queue", "draw"}));
+                                             "routine", "tweens", "overlay", "a.LateUpdate", "queue", "draw"}));
+}
+
+// Under a screen that covers the game only input, the cover's own step, the queue, the end of the frame
+// and drawing run: no game time passes, nothing starts, steps, updates, resumes or tweens, and a timed
+// call that was due stays due until the game goes on.
+TEST_F(FrameOrder, APausedFrameRunsOnlyWhatTheCoverNeeds) {
+    struct Waiter : Component {
+        int resumed = 0, invoked = 0;
+        Routine Go() {
+            for (;;) {
+                co_await NextFrame{};
+                ++resumed;
+            }
+        }
+        void Ping() { ++invoked; }
+    };
+    w.Make("a")->AddComponent<Recorder>("a");
+    auto* waiter = w.Make("b")->AddComponent<Waiter>();
+    waiter->StartRoutine(waiter->Go());
+    waiter->Invoke(&Waiter::Ping, 0.1f);
+    log.clear();
+    for (Phase p : {Phase::Input, Phase::PhysicsStep, Phase::Tweens, Phase::Overlay, Phase::MainThreadQueue,
+                    Phase::EndOfFrame, Phase::Draw})
+        w.engine.AddSystem(p, [&, p] { log.push_back("phase " + std::to_string(int(p))); });
+    w.engine.SetGamePaused(true);
+    const double clock = Time::time;
+    w.Frames(30);  // half a second: Ping is long due, a fixed step would have run many times
+    EXPECT_EQ(Time::time, clock);
+    EXPECT_EQ(Time::deltaTime, 0.f);
+    EXPECT_NEAR(Time::unscaledDeltaTime, 1.0 / 60.0, 1e-6) << "the frames' own clock goes on";
+    EXPECT_EQ(waiter->resumed, 0);
+    EXPECT_EQ(waiter->invoked, 0);
+    std::vector<std::string> oneFrame(log.begin(), log.begin() + 5);
+    EXPECT_EQ(oneFrame, (std::vector<std::string>{"phase 0", "phase 4", "phase 5", "phase 6", "phase 7"}));
+    EXPECT_EQ(log.size(), 30u * 5u) << "no Start, FixedUpdate, Update or LateUpdate of 'a'";
+
+    w.engine.SetGamePaused(false);
+    log.clear();
+    w.Frames(1);
+    EXPECT_NEAR(Time::time, clock + 1.0 / 60.0, 1e-6);
+    EXPECT_EQ(log[1], "a.Start") << "what waited under the cover starts with the first free frame";
+    EXPECT_EQ(waiter->resumed, 1);
+    EXPECT_EQ(waiter->invoked, 0) << "0.1 s of game time have not passed yet";
+    w.Seconds(0.1);
+    EXPECT_EQ(waiter->invoked, 1);
 }
 
 TEST_F(FrameOrder, FixedStepsFollowScaledTimeAndStopAtTimeScaleZero) {

@@ -70,7 +70,7 @@ TEST(SoundManagerTest, AnEntrySoundsAgainOnceItsCoolDownHasPassed) {
     sm->PlayOnShot(SoundType::Cut, 1.f);
     auto sounds = w.TraceOf("sound");
     ASSERT_EQ(sounds.size(), 2u);
-    EXPECT_NE(sounds[1].find("\"type\":\"Cut\""), std::string::npos);
+    EXPECT_NE(sounds[1].find("\"name\":\"Cut\""), std::string::npos);
 }
 
 TEST(SoundManagerTest, SettingOffPlaysEverythingAtVolumeZero) {

@@ -61,7 +61,19 @@ TEST(FramingTest, TheFinishHoldShowsTheBlobAndTheChestTogether) {
         runner->SetPosition(Vector3(0.f, runner->position().y, chest->position().z - 20.f));
         for (int i = 0; i < 60 * 8 && !g.gm()->isLevelComplete; ++i) g.Frames(1);
         ASSERT_TRUE(g.gm()->isLevelComplete);
-        g.Seconds(1.0);  // the hold pins the camera; the blob has stopped and dances
+        // The gems burst out of the chest: through their flight they stay below the HUD's top bar.
+        const Rect bar = RectTransform::On(ui::FindByPath("Canvas/TopBar"))->GetWorldRect();
+        float highest = 0.f;
+        for (int i = 0; i < 60; ++i) {
+            g.Frames(1);
+            if (i < 20) continue;  // the camera tips up over the first third of a second
+            test::ScreenBox gems = g.OnScreen(chest->Find("Chest/Gems")->gameObject());
+            highest = std::max(highest, gems.yMax);
+        }
+        // (The smallest blob's camera sits at its heels: tipping it up far enough would lose the blob.)
+        if (v > 0.f) {
+            EXPECT_LE(highest * float(Screen::height), bar.yMin() + 0.02f * float(Screen::height)) << "gems reach " << highest;
+        }
 
         test::ScreenBox blob = g.OnScreen(ui::FindByPath("Player/Blob"));
         // The chest itself; its gems have burst into the air by now.
@@ -81,6 +93,8 @@ TEST(FramingTest, TheFinishHoldShowsTheBlobAndTheChestTogether) {
         EXPECT_GE(blob.height(), 0.015f);
         EXPECT_LE(box.height(), 0.4f);
         EXPECT_LE(box.width(), 0.9f);
+        // The chest sits below the HUD's top bar, not under the LEVEL badge.
+        EXPECT_LE(box.yMax * float(Screen::height), bar.yMin()) << "the chest reaches " << box.yMax;
     }
 }
 
@@ -118,5 +132,160 @@ TEST(FramingTest, TheOpponentStaysInViewAndClearOfTheHudWhileItLeads) {
             ++seen;
         }
         EXPECT_GE(seen, 16) << "the opponent leads for at least four seconds after the flight";
+    }
+}
+
+// Every race row: the opponent's jelly is never the player's colour, so the two read apart at a glance.
+TEST(FramingTest, TheOpponentNeverWearsThePlayersColour) {
+    for (int row = 1; row <= 3; ++row) {
+        SCOPED_TRACE(testing::Message() << "race row " << row);
+        LevelManager::ForcedRaceID = row;
+        test::GameScene g;
+        ProgressionHandler::count = 4;
+        ASSERT_TRUE(g.Load());
+        ASSERT_TRUE(g.gm()->isAiLevel);
+        auto* torso = ui::FindByPath("Player/Blob/Body/UpperTorso/_parent/Shape")->GetComponent<MeshRenderer>();
+        const Color mine = torso->sharedMaterial()->color;
+        std::vector<MeshRenderer*> rs;
+        ui::FindByPath("AIPlayer/Blob/Body")->GetComponentsInChildren(rs);
+        int jelly = 0;
+        for (MeshRenderer* r : rs) {
+            if (r->sharedMaterial()->shader != "Jelly") continue;
+            const Color c = r->sharedMaterial()->color;
+            EXPECT_GT(std::fabs(c.r - mine.r) + std::fabs(c.g - mine.g) + std::fabs(c.b - mine.b), 0.5f)
+                << r->gameObject()->name;
+            ++jelly;
+        }
+        EXPECT_GE(jelly, 10);
+        LevelManager::ForcedRaceID.reset();
+    }
+}
+
+// A whole race at three sizes: whenever the opponent is drawn it is whole on screen, never a giant cut
+// by the edge near the camera; while the race is close it is big enough to read and clear of the HUD.
+TEST(FramingTest, TheOpponentIsReadableThroughAWholeRace) {
+    struct Case {
+        float v;
+        int close;  // quarter seconds the race is close at least (the big slow blob is left behind at once)
+    } const cases[] = {{0.f, 8}, {0.35f, 8}, {1.f, 0}};
+    for (const Case& c : cases) {
+        const float v = c.v;
+        SCOPED_TRACE(testing::Message() << "slider " << v);
+        test::GameScene g;
+        ProgressionHandler::count = 4;
+        ASSERT_TRUE(g.Load());
+        for (int i = 0; i < 60 * 10 && g.gm()->isAiLevel; ++i) g.Frames(1);
+        ASSERT_FALSE(g.gm()->isAiLevel);
+        ASSERT_TRUE(g.Slider(v));
+        ASSERT_TRUE(g.Start());
+        GameObject* ai = ui::FindByPath("AIPlayer");
+        GameObject* player = ui::FindByPath("Player");
+        ASSERT_NE(ai, nullptr);
+        int drawn = 0, close = 0;
+        for (int step = 0; step < 4 * 60 && g.Running(); ++step) {
+            g.Seconds(0.25);
+            if (!g.Running()) break;
+            std::vector<MeshRenderer*> rs;
+            ai->GetComponentsInChildren(rs);
+            bool visible = false;
+            for (MeshRenderer* r : rs) visible |= r->enabled();
+            if (!visible) continue;
+            ++drawn;
+            test::ScreenBox box = g.OnScreen(ai);
+            const float lead = ai->transform()->position().z - player->transform()->position().z;
+            SCOPED_TRACE(testing::Message() << "after " << step * 0.25 << " s, opponent " << box.xMin << ".." << box.xMax
+                                            << " x " << box.yMin << ".." << box.yMax);
+            EXPECT_TRUE(box.Inside());
+            if (lead < -0.5f || lead > 15.f) continue;
+            ++close;
+            // A trap shrinks the opponent to a fifth of its size: readable means its size for the distance.
+            EXPECT_GE(box.height() / ai->transform()->Find("Blob")->localScale().y, 0.04f) << "a speck";
+            const Rect px(box.xMin * float(Screen::width), box.yMin * float(Screen::height),
+                          box.width() * float(Screen::width), box.height() * float(Screen::height));
+            for (const char* item : test::kHudItems)
+                for (const Rect& r : test::Footprint(ui::FindByPath(item), false)) EXPECT_FALSE(test::Overlap(px, r)) << item;
+        }
+        EXPECT_GE(drawn, 12);
+        EXPECT_GE(close, c.close);
+    }
+}
+
+// The treasure camera while its offer is up, on every screen shape and at three sizes: the blob keeps a
+// tenth of the screen's height and stays out from under the offer's window; the chest shows beside it
+// (the smallest blob, a fifth of a unit tall, is framed alone rather than shrunk to a speck).
+TEST(FramingTest, TheTreasureCameraShowsTheBlobBesideTheChest) {
+    for (const Shape& shape : kShapes) {
+        for (float v : {0.f, 0.35f, 1.f}) {
+            SCOPED_TRACE(testing::Message() << shape.name << " slider " << v);
+            test::GameScene g(shape.w, shape.h);
+            LevelManager::ForcedLevelID = 3;
+            ASSERT_TRUE(g.Load());
+            ASSERT_TRUE(g.Slider(v));
+            g.Seconds(1.0);
+            ASSERT_TRUE(g.Start());
+            GameObject* chest = ui::FindByPath("LevelManager/level03/TreasureChest");
+            ASSERT_NE(chest, nullptr);
+            Transform* runner = ui::FindByPath("Player")->transform();
+            runner->SetPosition(Vector3(0.f, chest->transform()->position().y + 0.5f, chest->transform()->position().z - 6.f));
+            GameObject* panel = nullptr;
+            for (int i = 0; i < 60 * 4 && !(panel = GameObject::Find("Canvas/TreasurePanel/Window")); ++i) g.Frames(1);
+            ASSERT_NE(panel, nullptr) << "the offer opened";
+            g.Seconds(1.5);  // the brain's blend to the chest camera, the window's entrance
+            const float H = float(Screen::height);
+            const Rect window = RectTransform::On(panel)->GetWorldRect();
+            test::ScreenBox blob = g.OnScreen(ui::FindByPath("Player/Blob"));
+            test::ScreenBox box = g.OnScreen(chest->transform()->Find("Chest")->gameObject());
+            EXPECT_GE(blob.height(), 0.09f) << "the blob is " << blob.height() * H << " px tall";
+            EXPECT_TRUE(blob.Inside()) << blob.xMin << ".." << blob.xMax << " x " << blob.yMin << ".." << blob.yMax;
+            EXPECT_LE(blob.yMax, window.yMin() / H + 0.01f) << "the blob is under the offer";
+            if (v == 0.f) continue;
+            EXPECT_GE(box.xMax, 0.f);
+            EXPECT_LE(box.xMin, 1.f);
+            EXPECT_LE(box.yMin, window.yMin() / H) << "the chest shows below the offer";
+        }
+    }
+}
+
+// Coming up to the finish on every screen shape, the chest and the gems on it show below the HUD's top
+// bar (the LEVEL badge, the progress row and the distance bar), from far away to close.
+TEST(FramingTest, TheFinishChestComesIntoSightBelowTheHud) {
+    for (const Shape& shape : kShapes) {
+        for (float ahead : {80.f, 40.f, 20.f}) {
+            SCOPED_TRACE(testing::Message() << shape.name << ", " << ahead << " units ahead");
+            test::GameScene g(shape.w, shape.h);
+            ASSERT_TRUE(g.Load());
+            ASSERT_TRUE(g.Start());
+            Transform* chest = g.gm()->finishLine.get();
+            ASSERT_NE(chest, nullptr);
+            Transform* runner = ui::FindByPath("Player")->transform();
+            runner->SetPosition(Vector3(0.f, runner->position().y, chest->position().z - ahead));
+            g.Seconds(0.5);
+            test::ScreenBox box = g.OnScreen(chest->Find("Chest")->gameObject());  // with its gems; the gate may rise behind
+            const Rect bar = RectTransform::On(ui::FindByPath("Canvas/TopBar"))->GetWorldRect();
+            EXPECT_LE(box.yMax * float(Screen::height), bar.yMin()) << "chest and gems reach " << box.yMax;
+        }
+    }
+}
+
+// With the shop open on every screen shape, the character trying things on shows whole between the shop's
+// top bar and its sheet, big enough to see the item.
+TEST(FramingTest, TheShopShowsTheCharacterBetweenItsBarAndItsSheet) {
+    for (const Shape& shape : kShapes) {
+        SCOPED_TRACE(shape.name);
+        test::GameScene g(shape.w, shape.h);
+        ASSERT_TRUE(g.Load());
+        g.gm()->uiManager->EnableShop();
+        g.Seconds(1.5);  // the brain's blend to the shop's camera
+        GameObject* bar = GameObject::Find("Canvas/ShopPanel/TopBar");
+        GameObject* sheet = GameObject::Find("Canvas/ShopPanel/Sheet");
+        ASSERT_TRUE(bar && sheet);
+        const float H = float(Screen::height);
+        const float top = RectTransform::On(bar)->GetWorldRect().yMin() / H;
+        const float bottom = RectTransform::On(sheet)->GetWorldRect().yMax() / H;
+        test::ScreenBox blob = g.OnScreen(ui::FindByPath("Player/Blob"));
+        EXPECT_TRUE(blob.Inside());
+        EXPECT_GE(blob.yMin, bottom) << "under the sheet";
+        EXPECT_LE(blob.yMax, top) << "under the bar";
+        EXPECT_GE(blob.height(), 0.15f);
     }
 }

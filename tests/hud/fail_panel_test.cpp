@@ -149,11 +149,12 @@ TEST(FailPanelTest, TimeScaleZeroFreezesTheDelaysAndTheCountdown) {
     EXPECT_TRUE(r.countdown()->IsCountDownComplete);
 }
 
-// A revive granted by the rewarded ad hides the panel, gives the whole body back at full size and runs
-// on; a second fail in that run, later than a second after the first opening, offers only the skip.
+// A revive granted by the rewarded ad hides the panel, gives the whole body back at full size with the
+// revive's 5-second shield and runs on; the shield spares it a fail, and a fail after the shield offers
+// only the skip: the revive was the run's one.
 TEST(FailPanelTest, ARewardedReviveRestoresTheBlobAndALaterFailOffersOnlySkip) {
     FailedRun r;
-    r.Until(4.3);
+    r.Until(5.0);  // the panel has popped in under the finger
     ASSERT_TRUE(r.PanelShown());
     ASSERT_TRUE(ui::ClickByPath("Canvas/FailPanel/Card/ReviveBtn"));
     AdsManager* ads = AdsManager::Instance.get();
@@ -169,7 +170,10 @@ TEST(FailPanelTest, ARewardedReviveRestoresTheBlobAndALaterFailOffersOnlySkip) {
     float z = r.runner()->transform()->position().z;
     r.Seconds(1.0);
     EXPECT_GT(r.runner()->transform()->position().z - z, 4.f) << "runs on";
+    r.slicer()->ForceCut_n_Dead("Your height is smaller than enemy");
+    EXPECT_FALSE(r.slicer()->isPlayerDead) << "the revive's shield is still on";
 
+    r.Seconds(3.0);
     r.slicer()->ForceCut_n_Dead("Your height is smaller than enemy");
     r.failedAt = Time::time;
     r.Frames(1);

@@ -7,6 +7,7 @@
 
 #include "game/game_world.hpp"
 #include "hud/real_hud.hpp"
+#include "platform/services/ad_network_client.hpp"
 
 using namespace jd;
 
@@ -32,11 +33,15 @@ TEST(HudLayoutTest, NoTwoItemsOverlapAndAllStayOnScreen) {
     struct Shape {
         const char* name;
         int w, h;
-    } shapes[] = {{"9:16", 1080, 1920}, {"9:19.5", 1080, 2340}, {"3:4", 1536, 2048}, {"small 9:16", 540, 960}};
+    } shapes[] = {{"9:16", 1080, 1920}, {"9:19.5", 1080, 2340}, {"9:21", 1080, 2520}, {"3:4", 1536, 2048}, {"small 9:16", 540, 960}};
+    // With the ad layer the HUD keeps clear of the banner's strip at the bottom: less room, no overlap.
+    for (bool banner : {false, true})
     for (const Shape& s : shapes) {
-        SCOPED_TRACE(s.name);
+        SCOPED_TRACE(testing::Message() << s.name << (banner ? " above the banner" : ""));
         test::GameWorld w;
+        SafeArea::bottom = banner ? &AdNetworkClient::BannerStripPixels : nullptr;
         ASSERT_NE(test::BuildRealHud(s.w, s.h), nullptr);
+        const float floor = banner ? AdNetworkClient::BannerStripPixels(Vector2(float(s.w), float(s.h))) : 0.f;
         std::vector<std::pair<std::string, std::vector<Rect>>> rects;
         for (const char* path : test::kHudItems) {
             GameObject* go = ui::FindByPath(path);
@@ -45,7 +50,7 @@ TEST(HudLayoutTest, NoTwoItemsOverlapAndAllStayOnScreen) {
             ASSERT_FALSE(parts.empty()) << path;
             Rect r = Hull(parts);
             EXPECT_GE(r.xMin(), 0.f) << path;
-            EXPECT_GE(r.yMin(), 0.f) << path;
+            EXPECT_GE(r.yMin(), floor - 0.5f) << path;
             EXPECT_LE(r.xMax(), float(s.w)) << path;
             EXPECT_LE(r.yMax(), float(s.h)) << path;
             rects.emplace_back(path, parts);
@@ -59,6 +64,7 @@ TEST(HudLayoutTest, NoTwoItemsOverlapAndAllStayOnScreen) {
                                             << b.xMin() << ".." << b.xMax() << " x " << b.yMin() << ".." << b.yMax()
                                             << "]";
             }
+        SafeArea::bottom = nullptr;
     }
 }
 

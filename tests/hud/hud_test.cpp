@@ -258,6 +258,12 @@ TEST(LevelIdTextTest, LeadingZeroBelowTheShiftedThreshold) {
     h.At("Canvas/TopBar/LevelBadge")->SetActive(false);
     h.At("Canvas/TopBar/LevelBadge")->SetActive(true);
     EXPECT_EQ(h.At("Canvas/TopBar/LevelBadge/LevelId_Text")->GetComponent<Text>()->text, "12");
+    // A run forced onto a level (--level 7) shows the level it plays, not the stored progress.
+    LevelManager::ForcedLevelID = 7;
+    h.At("Canvas/TopBar/LevelBadge")->SetActive(false);
+    h.At("Canvas/TopBar/LevelBadge")->SetActive(true);
+    EXPECT_EQ(h.At("Canvas/TopBar/LevelBadge/LevelId_Text")->GetComponent<Text>()->text, "07");
+    LevelManager::ForcedLevelID.reset();
 }
 
 TEST(DistanceToFinshLineTest, ProgressIsTheCoveredShareAndZeroWhileTheWayIsUnknown) {

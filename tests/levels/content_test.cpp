@@ -10,6 +10,9 @@
 #include "game/level_objects/chest_ending.hpp"
 #include "game/level_objects/jump_behaviour.hpp"
 #include "game/level_objects/speed_slow.hpp"
+#include "platform/registration/materials.hpp"
+#include "platform/render/material.hpp"
+#include "platform/render/renderer.hpp"
 #include "game/level_objects/speed_up_player.hpp"
 #include "game/level_objects/stairs.hpp"
 #include "game/ui/ui_manager.hpp"
@@ -279,4 +282,27 @@ TEST(FailedRunTest, TheBlobStopsWhereItFailedAndNeverReachesTheChest) {
     EXPECT_FALSE(w.gm->isLevelComplete);
     EXPECT_EQ(ProgressionHandler::count, 0);
     EXPECT_NEAR(w.player.root->transform()->position().z, restedAt, 1e-3f) << "moved after coming to rest";
+}
+
+// Every surface the blob runs on reads as the same track: the ramp and the stairs wear the track's grid
+// (in their own tints), not a bare flat colour.
+TEST(CatalogueContentTest, RampsAndStairsAreTexturedLikeTheTrack) {
+    test::LevelsWorld w;
+    LoadMaterials(std::string(JD_SOURCE_DIR) + "/assets/materials.json");
+    auto track = Materials::Find("Track");
+    ASSERT_TRUE(track);
+    struct Case {
+        const char* tpl;
+        const char* surface;
+    } const cases[] = {{"track/ramp", "Slope/Surface"}, {"track/stairs", "Step1"}, {"track/stairs", "Step5"},
+                       {"track/straight_10", "Floor"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.tpl << " " << c.surface);
+        GameObject* piece = w.Spawn(c.tpl);
+        ASSERT_NE(piece, nullptr);
+        Transform* s = piece->transform()->Find(c.surface);
+        ASSERT_NE(s, nullptr);
+        auto m = s->GetComponent<MeshRenderer>()->sharedMaterial();
+        EXPECT_EQ(m->mainTexture, track->mainTexture) << m->name;
+    }
 }

@@ -89,6 +89,26 @@ TEST(AudioSourceTest, GlobalPauseHoldsEveryClockAndResumes) {
     EXPECT_FALSE(s->isPlaying());
 }
 
+// Under a full-screen ad the game's sounds stand with the game: their clocks hold and the listener's
+// next push (the window makes one every frame) pauses the output; it plays on when the game does.
+TEST(AudioSourceTest, AGamePausedUnderACoverHoldsItsSoundsAndResumes) {
+    AudioFixture f;
+    auto* s = f.Source("Sound");
+    s->PlayOneShot("Cut");
+    f.w.Frames(15);
+    f.w.engine.SetGamePaused(true);
+    f.w.Seconds(2.0);
+    AudioListener::Sync();
+    EXPECT_NEAR(s->voices()[0].time, 0.25f, 1e-4f);
+    ASSERT_FALSE(f.rec().entries().empty());
+    EXPECT_TRUE(f.rec().entries().back().kind == Kind::GlobalPause && f.rec().entries().back().flag);
+    f.w.engine.SetGamePaused(false);
+    AudioListener::Sync();
+    EXPECT_TRUE(f.rec().entries().back().kind == Kind::GlobalPause && !f.rec().entries().back().flag);
+    f.w.Frames(15);
+    EXPECT_FALSE(s->isPlaying()) << "the rest of the clip, then the end";
+}
+
 TEST(AudioSourceTest, LoopingClipPlaysOnAndStopsAtTheCycleEndWhenLoopIsCleared) {
     AudioFixture f;
     auto* s = f.Source("Music", false, "BG");

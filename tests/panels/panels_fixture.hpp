@@ -171,9 +171,11 @@ struct GameScene : UIScene {
         LoadMaterials(JD_SOURCE_DIR "/assets/materials.json");
         ContentScenes::Install(engine, {"startup", "game"});
     }
-    // The game scene at this level, one second in: waiting for the first tap.
+    // The game scene at this level, one second in: waiting for the first tap. A player past level 1
+    // has seen the first launch's tutorial panel.
     void Launch(int level) {
         GameData::VisibleLevelId = level;
+        if (level > 1 && UIManager::IsFirstTimeTutorial == -1) UIManager::IsFirstTimeTutorial = 0;
         ProgressionHandler::count = 0;
         ASSERT_TRUE(engine.LoadSceneNow(1));
         Seconds(1.0);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "game/ui/performance.hpp"
 #include "game/ui/settings_panel.hpp"
 #include "panels_fixture.hpp"
@@ -103,7 +106,7 @@ TEST(SettingsPanelTest, TogglesStoreTheirValueActAtOnceAndHoldAcrossARestart) {
             EXPECT_FLOAT_EQ(p.LastOneShotVolume(), float(c.after));  // turning sound off is silent
         }
         if (onSettings) {
-            EXPECT_EQ(p.Sprite(toggle), c.after == 1 ? "circle" : "ring");
+            EXPECT_EQ(p.Sprite(toggle), c.after == 1 ? "toggle_on" : "toggle_off");
             if (c.sound) {
                 EXPECT_FLOAT_EQ(p.BgVolume(), c.after == 1 ? SettingsPanel::kBgVolume : 0.f);
             }
@@ -118,20 +121,29 @@ TEST(SettingsPanelTest, TogglesStoreTheirValueActAtOnceAndHoldAcrossARestart) {
         p.Restart();
         EXPECT_EQ(int(key), c.after);
         if (c.sound) {
-            EXPECT_FLOAT_EQ(p.BgVolume(), float(c.after));  // the track starts at the stored volume
+            // The track starts at the level the settings panel gives it: one volume from launch on.
+            EXPECT_FLOAT_EQ(p.BgVolume(), c.after == 1 ? SettingsPanel::kBgVolume : 0.f);
         }
         ASSERT_TRUE(p.Click("Canvas/SettingsButton"));
         p.Seconds(0.5);
-        EXPECT_EQ(p.Sprite(c.sound ? kSound : kVibration), c.after == 1 ? "circle" : "ring");
+        EXPECT_EQ(p.Sprite(c.sound ? kSound : kVibration), c.after == 1 ? "toggle_on" : "toggle_off");
         if (!c.sound) {
             EXPECT_EQ(p.pulses.size(), c.after == 1 ? 1u : 0u);  // the opening pulse obeys it
         }
     }
 }
 
-TEST(SettingsPanelTest, PrivacyLinkOpensTheConfiguredAddressOrSaysItIsMissing) {
-    for (const char* address : {"https://example.org/privacy", ""}) {
-        SCOPED_TRACE(address);
+// The shipped build opens a policy page of its own from the content folder (readable offline, no server
+// needed); a web address opens as it is; no address, or a page that is not there, says it is missing.
+TEST(SettingsPanelTest, PrivacyLinkOpensTheShippedPageOrTheConfiguredAddressOrSaysItIsMissing) {
+    const std::string page = std::string("file://") + JD_SOURCE_DIR + "/assets/privacy_policy.html";
+    struct Case {
+        const char* address;  // null: what the shipped content sets
+        std::string opened;   // "" when nothing may open
+    } cases[] = {{nullptr, page}, {"https://example.org/privacy", "https://example.org/privacy"}, {"", ""},
+                 {"missing_policy.html", ""}, {"../services.json", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address ? c.address : "shipped");
         test::Panels p;
         std::vector<std::string> opened;
         OpenURL::SetLauncher([&](const std::string& a) {
@@ -139,14 +151,14 @@ TEST(SettingsPanelTest, PrivacyLinkOpensTheConfiguredAddressOrSaysItIsMissing) {
             return true;
         });
         p.Build();
-        AdsManager::Instance->PrivacyPolicy = address;
+        if (c.address) AdsManager::Instance->PrivacyPolicy = c.address;
         ASSERT_TRUE(p.Click("Canvas/SettingsButton"));
         p.Seconds(0.5);
         Trace::ClearCaptured();
         ASSERT_TRUE(p.Click("Canvas/SettingsPanel/Window/Privacy"));
         EXPECT_EQ(p.Clicks(), 1u);
-        if (*address) {
-            EXPECT_EQ(opened, std::vector<std::string>{address});
+        if (!c.opened.empty()) {
+            EXPECT_EQ(opened, std::vector<std::string>{c.opened});
             EXPECT_TRUE(p.TraceOf("toast").empty());
         } else {
             EXPECT_TRUE(opened.empty());
@@ -154,6 +166,11 @@ TEST(SettingsPanelTest, PrivacyLinkOpensTheConfiguredAddressOrSaysItIsMissing) {
         }
         OpenURL::SetLauncher(nullptr);
     }
+    // The page is the game's own: it names the game and what it sends.
+    std::ifstream in(JD_SOURCE_DIR "/assets/privacy_policy.html");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("<title>Jelly Dash: Privacy Policy</title>"), std::string::npos);
+    EXPECT_NE(text.find("non-personalised ads"), std::string::npos);
 }
 
 TEST(SettingsPanelTest, FrameRateLabelAndQualityByMemory) {
@@ -164,8 +181,14 @@ TEST(SettingsPanelTest, FrameRateLabelAndQualityByMemory) {
     auto* label = p.At("Canvas/SettingsPanel/Window/FPS")->GetComponent<Text>();
     ASSERT_TRUE(label);
     EXPECT_EQ(label->text.rfind("FPS: ", 0), 0u) << label->text;
-    EXPECT_NEAR(std::stof(label->text.substr(5)), 60.f, 0.5f);  // 1/60 s frames headless
-    EXPECT_EQ(Application::qualityLevel, 2);  // the fixture's 4 GB device, chosen by the HUD at start
+    EXPECT_EQ(label->text, "FPS: 60");  // 1/60 s frames headless, shown as a whole number
+    // The fixture's 4096 MB device is tier 3: quality 1, chosen once by the device tuning; a new HUD, as
+    // every level load builds one, leaves it so (the HUD's own choice by memory would say 2).
+    EXPECT_EQ(Application::qualityLevel, 1);
+    DestroyImmediate(p.hud);
+    p.hud = Instantiate(Resources::Load("ui/hud"));
+    p.Frames(2);
+    EXPECT_EQ(Application::qualityLevel, 1);
 
     struct Case {
         float gb;

@@ -123,7 +123,7 @@ TEST(CharacterShopTest, UnlockedItemIsStoredWornAndRestoredAfterARestart) {
     CloseShop(g);
     EXPECT_EQ(Wearing(g), "Shades");  // the preview went with the shop
 
-    g.Restart(4);
+    g.Restart(5);  // an odd level: no pre-run offer over the shop button
     EXPECT_EQ(Wearing(g), "Shades");  // worn in the next run before any shop opens
     OpenShop(g);
     EXPECT_EQ(ItemFrame(g, 3), "Selected");
@@ -229,7 +229,7 @@ TEST(SkinShopTest, BoughtSkinIsSelectedAfterTheShortDelayAndWornInTheNextRun) {
     g.GrantReward();
     CloseShop(g);
 
-    g.Restart(4);
+    g.Restart(5);  // an odd level: no pre-run offer over the shop button
     EXPECT_EQ(SkinShown(g), 5);
     EXPECT_EQ(Wearing(g), "TopHat");
     OpenShop(g);

@@ -151,15 +151,16 @@ TEST(BodyPartsCut, PiecesHopBackRestAndReturnToAPoolThatNeverGrows) {
     g.Seconds(0.2);
     EXPECT_FALSE(piece->activeSelf());
 
-    // Ten pieces in the pool: the torso cut throws six, a leg two, and the death those left, two; after a
-    // revive the next cut within three seconds finds the pool empty, and still cuts.
+    // Ten pieces in the pool: the torso cut throws six, a leg two, and the death those left, two; with the
+    // body given back (as a revive does, here without the revive's shield, which would spare the next
+    // cut) the next cut within three seconds finds the pool empty, and still cuts.
     g.slicer()->RejoinObject(BP::RightLowerLeg);
     g.slicer()->SliceObject(BP::UpperTorso);
     EXPECT_EQ(g.ActiveDummies(), 6);
     g.slicer()->SliceObject(BP::LeftUpperLeg);  // death: eight parts besides the head
     EXPECT_TRUE(g.slicer()->isPlayerDead);
     EXPECT_EQ(g.ActiveDummies(), 10);
-    g.gm()->Revive();
+    g.slicer()->OnRevive();
     g.Frames(1);
     g.slicer()->SliceObject(BP::RightUpperLeg);
     EXPECT_TRUE(g.Part(BP::RightUpperLeg)->IsSliced);
@@ -299,7 +300,11 @@ TEST(BodyPartsRejoin, AReviveRestoresTheWholeBodyAndRunsOn) {
     float z = g.runner()->transform()->position().z;
     g.Seconds(1.0);
     EXPECT_GT(g.runner()->transform()->position().z - z, 4.f) << "runs on";
-    // It can die again: the death is not latched for the rest of the attempt.
+    // The revive's shield spares it for its 5 s; after that it can die again: the death is not latched
+    // for the rest of the attempt.
+    Cut(g, BP::LeftUpperLeg);
+    EXPECT_TRUE(CutParts(g).empty()) << "shielded";
+    g.Seconds(3.0);
     Cut(g, BP::LeftUpperLeg);
     Cut(g, BP::RightUpperLeg);
     Cut(g, BP::UpperTorso);
@@ -351,5 +356,17 @@ TEST(BodyPartsColour, TheRowsColourDressesTheBlob) {
         EXPECT_NE(eye->sharedMaterial(), mat);
         EXPECT_EQ(Materials::Find("BlobWater")->color, mat->color);
         EXPECT_EQ(g.slicer()->trail()->endColor, mat->color);
+        // A cut limb falls in the same colour.
+        g.slicer()->SliceObject(BP::RightUpperArm);
+        int thrown = 0;
+        for (auto& piece : g.slicer()->InstanciatedParts) {
+            if (!piece->activeInHierarchy()) continue;
+            std::vector<MeshRenderer*> rs;
+            piece->GetComponentsInChildren(rs);
+            ASSERT_FALSE(rs.empty());
+            for (MeshRenderer* r : rs) EXPECT_EQ(r->sharedMaterial(), mat) << r->gameObject()->name;
+            ++thrown;
+        }
+        EXPECT_GE(thrown, 1);
     }
 }

@@ -13,6 +13,7 @@
 #include "game/player/player_movement.hpp"
 #include "game/player/player_reward_control.hpp"
 #include "game/player/scale_controller.hpp"
+#include "game/ui/ui_manager.hpp"
 #include "game/game_world.hpp"
 #include "platform/audio/sound_synth.hpp"
 #include "platform/content/content.hpp"
@@ -39,6 +40,8 @@ public:
         LoadMaterials(assets + "/materials.json");
         synth::LoadSoundBank(assets + "/sounds");
         ContentScenes::Install(engine, {"startup", "game"});
+        // A player past level 1 has seen the first launch's tutorial panel.
+        if (GameData::VisibleLevelId > 1 && UIManager::IsFirstTimeTutorial == -1) UIManager::IsFirstTimeTutorial = 0;
         engine.LoadSceneNow(1);
         Frames(3);  // the level content loads in the background
     }

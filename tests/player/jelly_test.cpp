@@ -137,19 +137,26 @@ TEST(FootSplatTest, RunningFeetLeaveSplatsInTheBlobsColourSizedToIt) {
     EXPECT_EQ(g.CountWith("sound", "FootStep"), before + 1) << "the step is still heard";
 }
 
-// The body's material gets the feet's world-to-local matrices every frame.
+// The material the blob is drawn with, in each of the three colours, gets the feet's world-to-local
+// matrices every frame (the jelly shader pools its colour around them).
 TEST(TransformProviderTest, TheMaterialHoldsEachFootsWorldToLocalMatrix) {
-    test::GameScene g(1);
-    auto* provider = g.At("Player/Blob/Body")->GetComponent<TransformProvider>();
-    ASSERT_NE(provider, nullptr);
-    ASSERT_NE(provider->feeds(), nullptr);
-    // The rig holds still, so this frame's foot is the one the provider saw.
-    g.At("Player/Blob/Body")->GetComponent<ProceduralRig>()->SetEnabled(false);
-    g.Frames(2);
-    Transform* foot = g.At("Player/Blob/Body/LeftUpperLeg/LeftLowerLeg/_parent/Foot")->transform();
-    Matrix4 m = provider->feeds()->GetMatrix("_LeftFootWorldToLocal");
-    Vector3 local = Vector3(m * Vector4(foot->position(), 1.f));
-    EXPECT_NEAR(glm::length(local), 0.f, 1e-3f) << "the foot's own position is its origin";
-    Vector3 above = Vector3(m * Vector4(foot->TransformPoint(Vector3(0, 1, 0)), 1.f));
-    EXPECT_NEAR(glm::distance(above, Vector3(0, 1, 0)), 0.f, 1e-3f);
+    for (int level : {1, 2, 3}) {
+        SCOPED_TRACE(testing::Message() << "level " << level);
+        test::GameScene g(level);
+        auto* provider = g.At("Player/Blob/Body")->GetComponent<TransformProvider>();
+        ASSERT_NE(provider, nullptr);
+        ASSERT_NE(provider->feeds(), nullptr);
+        auto* torso = g.At("Player/Blob/Body/UpperTorso/_parent/Shape")->GetComponent<MeshRenderer>();
+        EXPECT_EQ(provider->feeds(), torso->sharedMaterial().get()) << "fed " << provider->feeds()->name << ", drawn with "
+                                                                    << torso->sharedMaterial()->name;
+        // The rig holds still, so this frame's foot is the one the provider saw.
+        g.At("Player/Blob/Body")->GetComponent<ProceduralRig>()->SetEnabled(false);
+        g.Frames(2);
+        Transform* foot = g.At("Player/Blob/Body/LeftUpperLeg/LeftLowerLeg/_parent/Foot")->transform();
+        Matrix4 m = provider->feeds()->GetMatrix("_LeftFootWorldToLocal");
+        Vector3 local = Vector3(m * Vector4(foot->position(), 1.f));
+        EXPECT_NEAR(glm::length(local), 0.f, 1e-3f) << "the foot's own position is its origin";
+        Vector3 above = Vector3(m * Vector4(foot->TransformPoint(Vector3(0, 1, 0)), 1.f));
+        EXPECT_NEAR(glm::distance(above, Vector3(0, 1, 0)), 0.f, 1e-3f);
+    }
 }

@@ -571,3 +571,123 @@ TEST_F(Prefs, ABackgroundReaderSeesOnlyWholeValues) {
     reader.join();
     EXPECT_EQ(torn, 0);
 }
+
+// A step of several writes killed at each moment: inside its transaction nothing of it is in the file,
+// once the outermost transaction has ended all of it is.
+TEST_F(Prefs, AStepKilledAtAnyMomentIsStoredWholeOrNotAtAll) {
+    struct Case {
+        const char* name;
+        int endedLevels;  // transactions ended before the kill: 0 inside, 1 after the inner, 2 after both
+        bool stored;
+    } cases[] = {{"inside the step", 0, false}, {"after a nested one ended", 1, false}, {"after it ended", 2, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerPrefs::Close();
+        fs::remove_all(dir);
+        ASSERT_TRUE(PlayerPrefs::Open(dir));
+        PlayerPrefs::SetInt("LastCharacter", 0);
+        PlayerPrefs::SetInt("CurrentCharacter", 0);
+        PlayerPrefs::Close();
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (!PlayerPrefs::Open(dir)) _exit(3);
+            auto outer = std::make_unique<PlayerPrefs::Transaction>();
+            PlayerPrefs::SetInt("LastCharacter", PlayerPrefs::GetInt("CurrentCharacter"));
+            auto inner = std::make_unique<PlayerPrefs::Transaction>();
+            PlayerPrefs::SetInt("CurrentCharacter", 3);
+            PlayerPrefs::SetInt("Character_3", 2);
+            if (PlayerPrefs::GetInt("CurrentCharacter") != 3) _exit(4);  // reads inside see the step
+            if (c.endedLevels >= 1) inner.reset();
+            PlayerPrefs::SetInt("Character_0", 1);
+            if (c.endedLevels >= 2) outer.reset();
+            kill(getpid(), SIGKILL);
+            _exit(5);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "child exited with " << status;
+        ASSERT_TRUE(PlayerPrefs::Open(dir));
+        EXPECT_EQ(PlayerPrefs::GetInt("CurrentCharacter"), c.stored ? 3 : 0);
+        EXPECT_EQ(PlayerPrefs::HasKey("Character_3"), c.stored);
+        EXPECT_EQ(PlayerPrefs::HasKey("Character_0"), c.stored);
+    }
+    EXPECT_TRUE(Lines("error").empty());
+}
+
+TEST_F(Prefs, AStepLeftByAnExceptionIsUndoneInMemoryAndInTheFile) {
+    ASSERT_TRUE(PlayerPrefs::Open(dir));
+    PlayerPrefs::SetInt("LevelNo", 3);
+    PlayerPrefs::SetString("RemoteValues", "{}");
+    try {
+        PlayerPrefs::Transaction step;
+        PlayerPrefs::SetInt("LevelNo", 4);
+        PlayerPrefs::DeleteKey("RemoteValues");
+        PlayerPrefs::SetInt("VisibleLevelId", 5);
+        throw std::runtime_error("a hook failed half-way");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(PlayerPrefs::GetInt("LevelNo"), 3);
+    EXPECT_EQ(PlayerPrefs::GetString("RemoteValues"), "{}");
+    EXPECT_FALSE(PlayerPrefs::HasKey("VisibleLevelId"));
+    Reopen();
+    EXPECT_EQ(PlayerPrefs::GetInt("LevelNo"), 3);
+    EXPECT_EQ(PlayerPrefs::GetString("RemoteValues"), "{}");
+    EXPECT_FALSE(PlayerPrefs::HasKey("VisibleLevelId"));
+    // The store goes on taking steps.
+    {
+        PlayerPrefs::Transaction step;
+        PlayerPrefs::SetInt("LevelNo", 4);
+    }
+    Reopen();
+    EXPECT_EQ(PlayerPrefs::GetInt("LevelNo"), 4);
+    EXPECT_TRUE(Lines("error").empty());
+}
+
+// Another thread reading two values of a step in a transaction of its own finds them from one step.
+TEST_F(Prefs, AnotherThreadNeverSeesHalfAStep) {
+    ASSERT_TRUE(PlayerPrefs::Open(dir));
+    std::atomic<bool> stop{false};
+    std::atomic<int> torn{0}, reads{0};
+    std::thread reader([&] {
+        while (!stop) {
+            PlayerPrefs::Transaction view;
+            if (PlayerPrefs::GetInt("LevelNo") + 1 != PlayerPrefs::GetInt("VisibleLevelId", 1)) ++torn;
+            ++reads;
+        }
+    });
+    for (int i = 1; i <= 300; ++i) {
+        PlayerPrefs::Transaction step;
+        PlayerPrefs::SetInt("LevelNo", i);
+        std::this_thread::yield();
+        PlayerPrefs::SetInt("VisibleLevelId", i + 1);
+    }
+    while (reads < 10) std::this_thread::yield();
+    stop = true;
+    reader.join();
+    EXPECT_EQ(torn, 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("VisibleLevelId"), 301);
+}
+
+// A replay runs on the values its recording started from, in memory: no file appears and nothing is said.
+TEST_F(Prefs, AStoreInMemoryOnlyHoldsItsValuesAndWritesNoFile) {
+    const std::vector<PlayerPrefs::Entry> start = {
+        {"LevelNo", 3}, {"RemoteValues", std::string("{\"a\": 1}\n")}, {"volume", 0.25f}};
+    PlayerPrefs::OpenInMemory(start);
+    EXPECT_EQ(PlayerPrefs::Entries(), start);
+    {
+        PlayerPrefs::Transaction step;
+        PlayerPrefs::SetInt("LevelNo", 4);
+        PlayerPrefs::SetInt("VisibleLevelId", 5);
+    }
+    PlayerPrefs::DeleteKey("volume");
+    PlayerPrefs::Save();
+    EXPECT_EQ(PlayerPrefs::GetInt("LevelNo"), 4);
+    EXPECT_FALSE(PlayerPrefs::HasKey("volume"));
+    EXPECT_FALSE(PlayerPrefs::IsOpen());
+    EXPECT_TRUE(fs::is_empty(dir));
+    EXPECT_TRUE(w.logs.empty()) << w.logs.front();
+    // Opening a file afterwards starts from the file alone.
+    ASSERT_TRUE(PlayerPrefs::Open(dir));
+    EXPECT_FALSE(PlayerPrefs::HasKey("LevelNo"));
+}

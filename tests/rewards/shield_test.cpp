@@ -56,7 +56,7 @@ TEST(ShieldTest, ABoughtShieldCountsDownOnTheHudAndEndsOnTime) {
 // The start-with-shield button from level 2 on: with no reward nothing changes and the button stays;
 // with it the bubble is on at once but the countdown waits for the run, which it then guards 5 s.
 TEST(ShieldTest, TheStartButtonsShieldWaitsForTheRunToStart) {
-    GameData::VisibleLevelId = 2;
+    GameData::VisibleLevelId = 3;  // the button without an even level's pre-run offer over it
     test::RewardsWorld w;
     w.Track(300.f);
     ASSERT_TRUE(w.Shown("Canvas/StartWithShieldBtn"));
@@ -119,17 +119,23 @@ TEST(ShieldTest, AGrantedShieldGuardsOnlyWhileItLasts) {
     }
 }
 
-// A revive is granted inside the revive ad's reward and asks for a second, shield ad; the end of the
-// revive's reward clears what is pending, so no shield follows from it.
-TEST(ShieldTest, ARevivesShieldRequestGrantsNothingByItself) {
+// A revive is one ad: its short shield comes with the revive's own reward. No second ad is asked for,
+// the shield is on the blob with its countdown at once, and it goes after its 5 s.
+TEST(ShieldTest, AReviveIsOneAdAndItsShieldComesWithIt) {
     test::RewardsWorld w;
     w.Track(120.f);
     w.Run();
     w.Frames(30);
     AdsManager::Instance->ShowRewarded([&] { w.gm->Revive(); }, "GamePlay_Revive");
     ASSERT_TRUE(w.Grant());
-    EXPECT_EQ(w.CountWith("ad", R"("format":"rewarded","placement":"Shield")"), 1);
+    EXPECT_EQ(w.CountWith("ad", R"("format":"rewarded")"), 1) << "the revive's own request, no other";
+    EXPECT_EQ(w.CountWith("ad", R"("placement":"Shield")"), 0);
     EXPECT_FALSE(w.Pending());
-    w.Frames(5);
+    w.Frames(1);
+    EXPECT_TRUE(w.reward()->isShieldActive());
+    EXPECT_TRUE(w.BarShown());
+    w.Seconds(4.8);
+    EXPECT_TRUE(w.reward()->isShieldActive());
+    w.Seconds(0.4);
     EXPECT_FALSE(w.reward()->isShieldActive());
 }

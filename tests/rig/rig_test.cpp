@@ -129,7 +129,7 @@ TEST_F(RigWorld, TemplatesLoadCleanWithTenLimbsEachWithAVisualRoot) {
         Character c = Make(path);
         ASSERT_NE(c.rig, nullptr) << path;
         EXPECT_EQ(c.body->name, "Body");
-        const std::string material = std::string(path).ends_with("_ai") ? "JellyBlue" : "JellyGreen";
+        const std::string material = std::string(path).ends_with("_ai") ? "JellyRival" : "JellyGreen";
         for (const char* p : kJoints) {
             Transform* joint = c.body->transform()->Find(p);
             ASSERT_NE(joint, nullptr) << path << ": " << p;

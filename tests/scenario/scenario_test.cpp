@@ -1,65 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/core/log.hpp"
-#include "test_world.hpp"
 #include "platform/prefs/player_prefs.hpp"
+#include "scenario/game_run.hpp"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-namespace {
-// One headless run of the game in a fresh data folder; the trace comes back parsed.
-struct GameRun {
-    jd::test::TempDir tmp;
-    fs::path dir = tmp.path();
-    std::vector<json> trace;
-    int exitCode = -1;
-
-    explicit GameRun(const std::string& name) : tmp("jd-scenario-" + name) { fs::create_directories(dir / "data"); }
-
-    void Script(const std::string& text) { std::ofstream(dir / "script.txt") << text; }
-
-    void Play(const std::string& args) {
-        std::string cmd = std::string(JELLYDASH_BIN) + " --headless --seed 5 --data " + (dir / "data").string() +
-                          " --trace " + (dir / "trace.jsonl").string() + " " + args + " > " +
-                          (dir / "out.txt").string() + " 2>&1";
-        int status = std::system(cmd.c_str());
-        exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream in(dir / "trace.jsonl");
-        for (std::string line; std::getline(in, line);) trace.push_back(json::parse(line));
-    }
-    std::vector<json> Of(const std::string& type) const {
-        std::vector<json> out;
-        for (auto& e : trace)
-            if (e["type"] == type) out.push_back(e);
-        return out;
-    }
-    std::string Raw() const {
-        std::ifstream in(dir / "trace.jsonl");
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
-};
-
-// Taps twice after every load and keeps tapping: the first start input of a load is swallowed, later
-// ones while running change nothing.
-std::string TapEvery(double period, double until) {
-    std::string s;
-    for (double t = 0.5; t < until; t += period) s += "at " + std::to_string(t) + " tap\n";
-    return s + "at " + std::to_string(until) + " quit\n";
-}
-}  // namespace
+using jd::test::GameRun;
+using jd::test::TapEvery;
 
 TEST(ScenarioTest, StartUpFadesIntoTheGameSceneTheSameWayEveryTime) {
     GameRun a("startup-a"), b("startup-b");
@@ -139,12 +93,14 @@ int ClientCalls(const GameRun& r, const std::string& kind) {
 // through the ad timer's gate (the level ends) not in the first 10 s either. Each closes by itself.
 TEST(ScenarioTest, TenLevelsWithFullFillShowInterstitialsExactlyWherePacingAllows) {
     GameRun r("ads-fill-1");
-    std::string script = TapEvery(0.5, 420);
+    // Every ad stands the game still for its 5 s: a few more frames than game seconds.
+    std::string script = TapEvery(0.5, 480);
     // Extra paced requests: before the first delay (the gate's test, not the paced show's), three seconds
-    // after the level-2 ad, then well after it.
-    script += "at 8 ad interstitial LevelRestart\nat 79 ad interstitial LevelRestart\nat 100 ad interstitial LevelRestart\n";
+    // of game clock after the level-2 ad, then well after it. The script's clock runs on under the ads, so
+    // it is ahead of the game clock by 5 s after the first ad and by 10 s after the level-2 one (at 76.4).
+    script += "at 8 ad interstitial LevelRestart\nat 89 ad interstitial LevelRestart\nat 110 ad interstitial LevelRestart\n";
     r.Script(script);
-    r.Play("--autoplay --ads-fill 1 --script " + (r.dir / "script.txt").string() + " --seconds 420");
+    r.Play("--autoplay --ads-fill 1 --script " + (r.dir / "script.txt").string() + " --seconds 480");
     ASSERT_EQ(r.exitCode, 0);
 
     int completes = 0;
@@ -175,6 +131,23 @@ TEST(ScenarioTest, TenLevelsWithFullFillShowInterstitialsExactlyWherePacingAllow
     EXPECT_EQ(ClientCalls(r, "show"), shownLevelEnds + shownExtra);
     EXPECT_EQ(ClientCalls(r, "close"), ClientCalls(r, "show"));
     EXPECT_EQ(ClientCalls(r, "hidden"), ClientCalls(r, "show"));
+
+    // Each ad stood the game still: the next level neither loaded nor faded in behind a level-end ad,
+    // whose fade-out takes its one second of game clock however long the ad was up.
+    r.ExpectTheGameStoodStillUnderEveryAd();
+    auto ads = r.FullScreenAds();
+    int fadesAcrossAnAd = 0;
+    auto fades = r.Of("fade");
+    for (size_t i = 0; i + 1 < fades.size(); ++i) {
+        if (fades[i]["direction"] != "out" || fades[i]["phase"] != "start") continue;
+        const json& end = fades[i + 1];
+        ASSERT_EQ(end["phase"], "end");
+        EXPECT_NEAR(end["t"].get<double>() - fades[i]["t"].get<double>(), 1.0, 2.0 / 60.0);
+        for (auto& ad : ads)
+            fadesAcrossAnAd += ad.shownFrame > fades[i]["frame"].get<int>() && ad.closedFrame < end["frame"].get<int>();
+    }
+    EXPECT_EQ(fadesAcrossAnAd, shownLevelEnds);
+    EXPECT_EQ(r.ReportedPlacements(), r.ShownPlacements()) << "each placement event names the ad that played";
 }
 
 // Networks that never fill: no ad shows, and the game never waits for one — the game clock goes on in
@@ -260,7 +233,10 @@ TEST(ScenarioTest, AScriptClosesOrWatchesARewardedAd) {
     EXPECT_EQ(closes, (std::vector<std::string>{"closed early", "reward earned"}));
     auto rewards = r.Of("reward");
     ASSERT_EQ(rewards.size(), 1u);
-    EXPECT_GE(rewards[0]["t"].get<double>(), 22.0) << "the reward comes with the watched ad, not before";
+    int watched = 0;
+    for (auto& e : r.Of("script"))
+        if (e["args"] == "watch") watched = e["frame"].get<int>();
+    EXPECT_GE(rewards[0]["frame"].get<int>(), watched) << "the reward comes with the watched ad, not before";
 }
 
 // Leaving the app and coming back shows an app-open ad, but not on the very first launch (none was
@@ -361,21 +337,23 @@ TEST(ScenarioTest, AShieldedBlobPassesTheSawsAndUnlockedWearablesAreWornAfterARe
     GameRun second("rewards-2");
     fs::remove_all(second.dir / "data");
     fs::copy(first.dir / "data", second.dir / "data", fs::copy_options::recursive);
+    // Level 2's rating popup comes up once the offer is gone; "not now" puts it away.
     second.Script(
         "at 6.5 click Canvas/AccessoryOffer/Window/NoThanksBtn\n"
-        "at 7 click Canvas/ShopBtn\n"
-        "at 7.6 click Canvas/ShopPanel/Sheet/Items/Grid/Item1/Locked/Ad\n"
-        "at 7.8 ad watch\n"
-        "at 9 click Canvas/ShopPanel/Sheet/SkinsTab\n"
-        "at 9.3 click Canvas/ShopPanel/Sheet/Skins/Grid/Skin5/Locked\n"
-        "at 9.5 click Canvas/ShopPanel/Sheet/Skins/Grid/Skin5/SelectedLocked/Ad\n"
-        "at 9.7 ad watch\n"
-        "at 11 click Canvas/ShopPanel/Toggles/Close\n"
-        "at 12 click Canvas/StartWithShieldBtn\n"
-        "at 12.2 ad watch\n"
-        "at 13.4 slider 0.27\n"
-        "at 13.5 tap\n"
-        "at 14 tap\n");
+        "at 7 click Services/FakeRating/Popup/Card/Close\n"
+        "at 7.5 click Canvas/ShopBtn\n"
+        "at 8.1 click Canvas/ShopPanel/Sheet/Items/Grid/Item1/Locked/Ad\n"
+        "at 8.3 ad watch\n"
+        "at 9.5 click Canvas/ShopPanel/Sheet/SkinsTab\n"
+        "at 9.8 click Canvas/ShopPanel/Sheet/Skins/Grid/Skin5/Locked\n"
+        "at 10 click Canvas/ShopPanel/Sheet/Skins/Grid/Skin5/SelectedLocked/Ad\n"
+        "at 10.2 ad watch\n"
+        "at 11.5 click Canvas/ShopPanel/Toggles/Close\n"
+        "at 12.5 click Canvas/StartWithShieldBtn\n"
+        "at 12.7 ad watch\n"
+        "at 13.9 slider 0.27\n"
+        "at 14 tap\n"
+        "at 14.5 tap\n");
     second.Play("--ads-fill 1 --level 7 --script " + (second.dir / "script.txt").string() + " --seconds 30");
     ASSERT_EQ(second.exitCode, 0);
     auto has = [](const json& e, const char* key, const char* value) { return e.contains(key) && e[key] == value; };

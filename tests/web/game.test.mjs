@@ -15,12 +15,15 @@ before(async () => {
 });
 after(() => server.close());
 
-// Fractions of the phone's viewport where the waiting screen has its controls.
-const knob = h.at(0.13, 0.635);       // the size slider's knob at the start size
-const centre = h.at(0.5, 0.55);
-const settingsButton = h.at(0.1, 0.045);
-const soundToggle = h.at(0.75, 0.386);
-const closeSettings = h.at(0.835, 0.275);
+// The controls a finger presses, by their path in the scene (found on the page by Module.jdUiRect).
+const ui = {
+  knob: 'Canvas/ScalePanel/SliderPanel/SizeSlider/HandleArea/Handle',
+  settings: 'Canvas/SettingsButton',
+  sound: 'Canvas/SettingsPanel/Window/Sound/Toggle',
+  vibration: 'Canvas/SettingsPanel/Window/Vibration/Toggle',
+  closeSettings: 'Canvas/SettingsPanel/Window/SettingsCloseButton',
+};
+const centre = h.at(0.5, 0.55);  // the track in front of the blob: a tap there starts the run
 
 const started = (game) => game.event('analytics', (e) => /_Start/.test(e.params));
 const toggled = (game, key, value) =>
@@ -39,7 +42,7 @@ async function withBrowser(fn, profile) {
 describe('the page', () => {
   test('draws the waiting screen at the device pixels, with the blob where the desktop framing puts it', () =>
     withBrowser(async (browser) => {
-      const game = await h.open(browser, `${server.url}?scene=1&level=1&seed=3&trace=1`);
+      const game = await h.open(browser, `${server.url}?scene=1&level=1&seed=3&trace=1`, { returning: true });
       await game.until(1.5);
       const web = h.readPng(await game.shot('waiting'));
       assert.equal(`${web.width}x${web.height}`, '1170x2532');
@@ -134,6 +137,7 @@ describe('fingers', () => {
       await game.page.touchscreen.tap(...centre);
       await game.waitFor('the run to start', () => started(game), 10000);
       const before = lastRunner(game).size;
+      const knob = (await game.rect(ui.knob)).middle;
       const first = await game.page.touchscreen.touchStart(...knob);
       // A second finger lands on the slider's bottom and pulls down while the first drags up.
       const second = await game.page.touchscreen.touchStart(knob[0], knob[1] + 60);
@@ -273,25 +277,24 @@ describe('sound and haptics', () => {
       return node;
     };
   });
-  const vibrationToggle = h.at(0.75, 0.481);
 
   // The same run with the sound on and off: its footsteps are heard, or nothing is.
   const sounds = [{ name: 'on', off: false }, { name: 'off', off: true }];
   for (const c of sounds) {
     test(`sound starts at the first touch, as browsers require; with the settings' sound ${c.name} the run is ${c.off ? 'silent' : 'heard'}`, () =>
       withBrowser(async (browser) => {
-        const game = await h.open(browser, `${server.url}?scene=1&level=1&seed=3&trace=1`, { before: listen });
+        const game = await h.open(browser, `${server.url}?scene=1&level=1&seed=3&trace=1`, { before: listen, returning: true });
         const state = () => game.page.evaluate(() => Module.SDL2.audioContext.state);
         await game.until(1.0);
         assert.equal(await state(), 'suspended', 'no sound before a touch');
-        await game.page.touchscreen.tap(...settingsButton);
+        await game.touch(ui.settings);
         await game.waitFor('the settings', () => game.event('ui', (e) => e.path === 'Canvas/SettingsPanel' && e.shown), 10000);
         assert.equal(await state(), 'running', 'the first touch starts it');
         if (c.off) {
-          await game.page.touchscreen.tap(...soundToggle);
+          await game.touch(ui.sound);
           await toggled(game, 'SoundVolume', 0);
         }
-        await game.page.touchscreen.tap(...closeSettings);
+        await game.touch(ui.closeSettings);
         await game.waitFor('the settings closed', () => game.event('ui', (e) => e.path === 'Canvas/SettingsPanel' && !e.shown), 10000);
         await game.page.touchscreen.tap(...centre);
         await h.sleep(300);
@@ -307,18 +310,18 @@ describe('sound and haptics', () => {
 
   test('the settings vibration toggle acts on the phone\'s vibrator', () =>
     withBrowser(async (browser) => {
-      const game = await h.open(browser, `${server.url}?scene=1&seed=3&trace=1`, { before: listen });
+      const game = await h.open(browser, `${server.url}?scene=1&seed=3&trace=1`, { before: listen, returning: true });
       const pulses = () => game.page.evaluate(() => window.jdPulses.filter((ms) => ms > 0).length);
       await game.until(1.0);
-      await game.page.touchscreen.tap(...settingsButton);
+      await game.touch(ui.settings);
       await game.waitFor('the settings', () => game.event('ui', (e) => e.path === 'Canvas/SettingsPanel' && e.shown), 10000);
       await game.waitFor('the pulse the settings give', async () => (await pulses()) > 0, 5000);
       const before = await pulses();
-      await game.page.touchscreen.tap(...vibrationToggle);
+      await game.touch(ui.vibration);
       await toggled(game, 'Vibration', 0);
       await h.sleep(500);
       assert.equal(await pulses(), before, 'no pulse with vibration off');
-      await game.page.touchscreen.tap(...vibrationToggle);
+      await game.touch(ui.vibration);
       await toggled(game, 'Vibration', 1);
       await game.waitFor('a pulse with vibration on', async () => (await pulses()) > before, 5000);
     }));
@@ -355,12 +358,17 @@ describe('services', () => {
     { name: 'an answer', remote: 'remote.json', expect: (e) => e.kind === 'fetched' && e.detail === '1 values' },
     { name: 'an answer over the size limit', remote: 'remote-big.json', expect: (e) => e.kind === 'fetch_failed' && /larger than 65536 bytes/.test(e.detail) },
     { name: 'a missing file', remote: 'missing.json', expect: (e) => e.kind === 'fetch_failed' && e.detail === 'HTTP status 404' },
-    { name: 'an address on another site', remote: 'https://example.invalid/remote.json', expect: (e) => e.kind === 'fetch_failed' && /no remote source/.test(e.detail) },
+    { name: 'an address on another site, refused by the page', remote: 'https://example.invalid/remote.json', none: true },
   ];
   for (const r of remotes) {
     test(`remote settings come through fetch with the desktop's checks: ${r.name}`, () =>
       withBrowser(async (browser) => {
         const game = await h.open(browser, `${server.url}?seed=3&trace=1&remote=${encodeURIComponent(r.remote)}`);
+        if (r.none) {
+          await game.waitFor('the game to go on without', () => game.logged(/no remote source is configured/), 30000);
+          assert.ok(game.lines.some((l) => /only an address on this site is used/.test(l)), 'the page says why');
+          return;
+        }
         const answer = await game.waitFor('the remote answer', () => game.event('remote', (e) => /^fetch(ed|_failed)$/.test(e.kind)), 30000);
         assert.ok(r.expect(answer), JSON.stringify(answer));
       }));

@@ -50,7 +50,9 @@ export async function launch(profile = tempDir('profile')) {
 }
 
 // One tab of the game at the phone's viewport; its console is kept and its trace lines parsed.
-export async function open(browser, url, { viewport = phone, firstFrame = true, before } = {}) {
+// `returning`: a player's second visit (the first one loads, saves the store and is reloaded), which
+// has no first-launch card over the waiting screen.
+export async function open(browser, url, { viewport = phone, firstFrame = true, before, returning = false } = {}) {
   const page = await browser.newPage();
   await page.emulate({ viewport, userAgent: phoneAgent });
   const game = { page, lines: [], trace: [], errors: [] };
@@ -78,13 +80,27 @@ export async function open(browser, url, { viewport = phone, firstFrame = true, 
   game.clock = () => (game.trace.length ? game.trace[game.trace.length - 1].t : 0);
   // Game-clock seconds, not the machine's: a slow software renderer draws fewer frames, not less game.
   game.until = (seconds, ms = 60000) => game.waitFor(`game time ${seconds} s`, () => game.clock() >= seconds, ms);
+  // A UI object's place on the page (CSS pixels) and a touch at its middle, where a finger would press it.
+  game.rect = async (uiPath) => {
+    const r = await game.waitFor(`'${uiPath}' on screen`, () => page.evaluate((p) => Module.jdUiRect(p), uiPath), 10000);
+    return { ...r, middle: [Math.round(r.x + r.width / 2), Math.round(r.y + r.height / 2)] };
+  };
+  game.touch = async (uiPath) => page.touchscreen.tap(...(await game.rect(uiPath)).middle);
   game.shot = async (name) => {
     fs.mkdirSync(shots, { recursive: true });
     const file = path.join(shots, `${name}.png`);
     await page.screenshot({ path: file });
     return file;
   };
-  if (firstFrame) await game.waitFor('first frame', () => game.lines.some((l) => l.startsWith('jd-first-frame')));
+  const firstFrameDrawn = () => game.waitFor('first frame', () => game.lines.some((l) => l.startsWith('jd-first-frame')));
+  if (returning) {
+    await firstFrameDrawn();
+    await game.waitFor('the first visit saved', () => game.event('level') && game.lines.some((l) => l.startsWith('jd-store-saved')));
+    await page.reload();
+    game.lines.length = 0;
+    game.trace.length = 0;
+  }
+  if (firstFrame || returning) await firstFrameDrawn();
   return game;
 }
 
@@ -143,13 +159,18 @@ export function spread(img) {
   return seen.size;
 }
 
-// The desktop build's own picture of the same moment, for the framing the browser must match.
+// The desktop build's own picture of the same moment, for the framing the browser must match; on a
+// second launch (a first one with the same data folder before it), as `open` with `returning` does.
 export function desktopShot({ width, height, args, at: seconds, file }) {
   const exe = path.join(root, 'build/app/jellydash');
   if (!fs.existsSync(exe)) throw new Error(`no desktop build at ${exe}: run scripts/build`);
-  const r = spawnSync('xvfb-run', ['-a', '-s', `-screen 0 ${width}x${height}x24`, exe, '--window', `${width}x${height}`,
-                                   '--data', tempDir('desktop'), ...args, '--screenshot-at', `${seconds}:${file}`,
-                                   '--quit-after', String(seconds + 0.1)], { encoding: 'utf8', timeout: 120000 });
+  const data = tempDir('desktop');
+  const run = (extra, quit) => spawnSync('xvfb-run', ['-a', '-s', `-screen 0 ${width}x${height}x24`, exe, '--window', `${width}x${height}`,
+                                                      '--data', data, ...args, ...extra, '--quit-after', String(quit)],
+                                         { encoding: 'utf8', timeout: 120000 });
+  const first = run([], 0.5);
+  if (first.status !== 0) throw new Error(`the desktop's first launch failed (${first.status}): ${first.stderr}`);
+  const r = run(['--screenshot-at', `${seconds}:${file}`], seconds + 0.1);
   if (r.status !== 0 || !fs.existsSync(file)) throw new Error(`the desktop run failed (${r.status}): ${r.stderr}`);
   return file;
 }

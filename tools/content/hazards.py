@@ -263,7 +263,7 @@ def big_enemy(name, zone_size):
     front that beats a blob smaller than `zone_size`."""
     skin = (0.78, 0.2, 0.55, 1)
     figure = load("templates/characters/jelly_body_ai.json")
-    recolor(figure, "JellyBlue", skin)
+    recolor(figure, "JellyRival", skin)
     figure["name"] = "EnemyFigure"
     head = figure["children"][0]["children"][1]["children"][0]  # UpperTorso/Head/_parent
     head["children"] += [

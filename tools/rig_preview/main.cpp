@@ -1,8 +1,11 @@
-// rig_preview: the jelly body (green, and the blue opponent's) on a patch of track, its animator stepped
+// rig_preview: the jelly body (green, and the red opponent's) on a patch of track, its animator stepped
 // through every state the rig knows, the state's name on screen.
 //
-//   rig_preview [--state NAME] [--period S] [--speed X] [--view front|back|side]
-//               [--quit-after S] [--screenshot-at S:FILE.png]...
+//   rig_preview [--state NAME] [--period S] [--speed X] [--view front|back|side|close]
+//               [--wear ITEM,ITEM...] [--quit-after S] [--screenshot-at S:FILE.png]...
+//
+// --wear switches on wearables of the green body by object name (TopHat, Cap, ChestPlate, Tuxedo, Sword...);
+// --view close frames its head and torso from the front.
 //
 // Without --state each state lasts --period seconds (default 2), in the order printed at start-up.
 #include <cmath>
@@ -56,6 +59,13 @@ public:
     }
 };
 
+Transform* FindDeep(Transform* t, const std::string& name) {
+    if (t->gameObject()->name == name) return t;
+    for (Transform* c : t->children())
+        if (Transform* f = FindDeep(c, name)) return f;
+    return nullptr;
+}
+
 Transform* Spawn(Engine& e, const char* path, Vector3 at, float yaw) {
     GameObject* blob = e.CreateGameObject("Blob");
     blob->transform()->SetLocalPosition(at);
@@ -71,7 +81,7 @@ Transform* Spawn(Engine& e, const char* path, Vector3 at, float yaw) {
 int main(int argc, char** argv) {
     sdl_gl::WindowOptions w;
     w.title = "Jelly Dash: rig preview";
-    std::string fixed, view = "front";
+    std::string fixed, view = "front", wear;
     float period = 2.f, speed = 1.f;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -96,6 +106,8 @@ int main(int argc, char** argv) {
             speed = float(std::atof(next().c_str()));
         } else if (a == "--view") {
             view = next();
+        } else if (a == "--wear") {
+            wear = next();
         } else {
             std::cerr << "unknown option " << a << "\n";
             return 2;
@@ -131,7 +143,14 @@ int main(int argc, char** argv) {
         gr->mesh = PrimitiveMesh::Cube;
         gr->SetSharedMaterial(Materials::GetOrCreate("Track"));
 
-        Spawn(engine, "characters/jelly_body", {0, 0, 0}, 0.f);
+        Transform* green = Spawn(engine, "characters/jelly_body", {0, 0, 0}, 0.f);
+        for (size_t at = 0; at < wear.size();) {
+            size_t end = std::min(wear.find(',', at), wear.size());
+            std::string item = wear.substr(at, end - at);
+            if (Transform* t = FindDeep(green, item)) t->gameObject()->SetActive(true);
+            else std::cerr << "rig_preview: no wearable '" << item << "'\n";
+            at = end + 1;
+        }
         Spawn(engine, "characters/jelly_body_ai", {0.75f, 0, -0.9f}, 0.f);
 
         GameObject* camGo = engine.CreateGameObject("Main Camera");
@@ -140,9 +159,10 @@ int main(int argc, char** argv) {
         cam->fieldOfView = 40.f;
         // Looking at the green body from the front (its +z), a little to its right, from above.
         Vector3 eye = view == "back" ? Vector3(0.4f, 1.4f, -4.f) : view == "side" ? Vector3(3.6f, 1.1f, -0.3f)
-                                                                             : Vector3(-1.0f, 1.3f, 3.6f);
+                      : view == "close"                               ? Vector3(-0.5f, 1.0f, 1.9f)
+                                                                      : Vector3(-1.0f, 1.3f, 3.6f);
         camGo->transform()->SetLocalPosition(eye);
-        camGo->transform()->LookAt({0.35f, 0.45f, -0.35f});
+        camGo->transform()->LookAt(view == "close" ? Vector3(0.f, 0.62f, 0.f) : Vector3(0.35f, 0.45f, -0.35f));
 
         GameObject* canvas = engine.CreateGameObject("Canvas");
         canvas->AddComponent<Canvas>();

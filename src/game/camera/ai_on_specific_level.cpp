@@ -6,6 +6,7 @@
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/time.hpp"
+#include "platform/core/trace.hpp"
 
 namespace jd {
 
@@ -79,6 +80,7 @@ Routine AIOnSpecificLevel::CameraFlight() {
         co_await NextFrame{};
     }
     flying_ = false;
+    TraceEvent("race_start");
     if (GameManager* g = GameManager::Instance.get()) {
         g->isAiLevel = false;
         if (Transform* slider = g->scaleSlider.get()) slider->gameObject()->SetActive(true);

@@ -30,7 +30,7 @@ void SoundManager::getInstance() {
 
 void SoundManager::Awake() {
     getInstance();
-    PlayBG(SoundType::BG, 1.f);
+    PlayBG(SoundType::BG, kBgVolume);
 }
 
 // Deactivation drops the cool-down routines; without this the rows they held would stay silent.
@@ -43,7 +43,7 @@ void SoundManager::PlayOnShot(SoundType type, float vol) {
         SoundClass& row = soundData[i];
         if (row.Type != type || !row.canSound || row.clip.empty()) continue;
         if (AudioSource* src = OneShotSound.get()) src->PlayOneShot(row.clip, float(GameData::SoundVolume) * vol);
-        TraceEvent("sound").Field("type", SoundTypeName(type));
+        TraceEvent("sound").Field("name", SoundTypeName(type));
         row.canSound = false;
         // By index: the table is content and does not change while the game runs.
         StartRoutine(Delay([this, i] {

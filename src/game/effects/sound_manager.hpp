@@ -41,6 +41,8 @@ public:
 
     // Length of a row's cool-down, seconds.
     static constexpr float CoolDown = 0.1f;
+    // The background track's level with sound on: from launch and after every settings change alike.
+    static constexpr float kBgVolume = 0.3f;
 
 private:
     void getInstance();

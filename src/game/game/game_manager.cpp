@@ -25,6 +25,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/trace.hpp"
 #include "platform/device/system_info.hpp"
+#include "platform/prefs/player_prefs.hpp"
 
 namespace jd {
 
@@ -161,9 +162,8 @@ void GameManager::Revive() {
     if (auto* s = Wired(scaleController, "scaleController")) s->OnRevive();
     if (auto* m = Wired(playerMovement, "playerMovement")) m->OnRevive();
     if (auto* b = Wired(blobSliceController, "blobSliceController")) b->OnRevive();
-    // Asked from inside the revive ad's reward, whose end clears what is pending: a shield follows only
-    // if this second request is granted on its own.
-    if (auto* r = Wired(playerRewardControl, "playerRewardControl")) r->GiveShield(kReviveShieldSeconds);
+    // The revive's short shield comes with the revive's own ad: a revive is one ad.
+    if (auto* r = Wired(playerRewardControl, "playerRewardControl")) r->GrantShield(kReviveShieldSeconds);
 }
 
 void GameManager::RestartLevel() {
@@ -192,14 +192,19 @@ void GameManager::LevelComplete(float wait) {
             if (GameData::VisibleLevelId > 1)
                 if (AdTimer* timer = AdTimer::Instance.get()) timer->ShowInterstitial(nullptr, "LevelComplete");
             LevelEvent("_Complet");
-            GameData::LevelNo = GameData::LevelNo + 1;
-            GameData::VisibleLevelId = GameData::VisibleLevelId + 1;
+            {
+                // Both numbers or neither: the next start never plays one level under another's name.
+                PlayerPrefs::Transaction done;
+                GameData::LevelNo = GameData::LevelNo + 1;
+                GameData::VisibleLevelId = GameData::VisibleLevelId + 1;
+            }
             FadeAndReload();
         },
         wait));
 }
 
 void GameManager::AiFinishLine() {
+    TraceEvent("race_ai_finish");
     if (Animator* ai = Wired(Ai_Animaitor, "Ai_Animaitor")) ai->SetTrigger("Win");
     if (auto* m = Wired(AIPlayerMovement, "AIPlayerMovement")) m->OnFinishLine();
 }

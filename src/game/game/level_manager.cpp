@@ -9,6 +9,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/random.hpp"
 #include "platform/core/trace.hpp"
+#include "platform/prefs/player_prefs.hpp"
 
 namespace jd {
 
@@ -63,6 +64,7 @@ LevelData LevelManager::CurrentLevelProperties() {
 }
 
 void LevelManager::Setup() {
+    PlayerPrefs::Transaction choice;  // the row chosen and the row last played, stored as one
     if (ForcedLevelID) {
         CanTest = true;
         LevelID = *ForcedLevelID;

@@ -13,6 +13,7 @@
 #include "platform/core/time.hpp"
 #include "platform/core/trace.hpp"
 #include "platform/device/reachability.hpp"
+#include "platform/services/async_task.hpp"
 #include "platform/services/http_client.hpp"
 
 namespace jd {
@@ -29,7 +30,10 @@ namespace {
 bool Online() { return Reachability::internetReachability() != NetworkReachability::NotReachable; }
 }  // namespace
 
-void AdBlockerDetector::Awake() { DontDestroyOnLoad(gameObject()); }
+void AdBlockerDetector::Awake() {
+    DontDestroyOnLoad(gameObject());
+    if (!live_) live_ = this;
+}
 
 void AdBlockerDetector::OnEnable() {
     Ref<AdBlockerDetector> self = this;
@@ -58,8 +62,19 @@ void AdBlockerDetector::Retry() {
 
 void AdBlockerDetector::CheckForBlockerRetry() { Probe(true); }
 
-// Only an HTTP failure counts as a block: no connection to the address, or an answer that is not a
-// success. A request that ran out of time says nothing either way.
+// What a blocker does to the address: no name, no connection, a cut connection, or an answer that is
+// not a success. Running out of time (a slow network), a failed secure connection (a wrong clock, a
+// portal that intercepts) and an address we do not request say nothing either way.
+bool AdBlockerDetector::CountsAsBlock(const HttpResult& r) {
+    switch (r.failure) {
+        case HttpFailure::Status:
+        case HttpFailure::Resolve:
+        case HttpFailure::Connect:
+        case HttpFailure::Dropped: return true;
+        default: return false;
+    }
+}
+
 void AdBlockerDetector::Probe(bool retry) {
     adBlockEnabled = false;
     googleAdUrl = ProbeAddress;
@@ -72,31 +87,43 @@ void AdBlockerDetector::Probe(bool retry) {
     }
     TraceEvent("probe").Field("kind", retry ? "retry" : "check").Field("url", googleAdUrl);
     Ref<AdBlockerDetector> self = this;
-    HttpGetAsync({googleAdUrl, 3.0, 5.0, 512 * 1024},
-                 [self, retry](HttpResult result) {
-                     AdBlockerDetector* d = self.get();
-                     if (!d) return;
-                     const bool timedOut = !result.transportOk && result.error.find("imed out") != std::string::npos;
-                     TraceEvent("probe").Field("kind", "answer").Field("status", int(result.status))
-                         .Field("blocked", !timedOut && !result.success()).Field("error", result.error);
-                     if (retry)
-                         if (Button* b = d->RetryBtn.get()) b->interactable = true;
-                     if (timedOut) return;
-                     d->adBlockEnabled = !result.success();
-                     if (retry) {
-                         if (d->adBlockEnabled) {
-                             d->ShowToast();
-                             AnalyticsManager::ReportCustomEvent(AnalyticsType::Extras, "Adblocker", "Fail");
-                         } else {
-                             d->ShowPopup(false);
-                             AnalyticsManager::ReportCustomEvent(AnalyticsType::Extras, "Adblocker", "success");
-                         }
-                         return;
-                     }
-                     d->ShowPopup(d->adBlockEnabled);
-                     if (d->adBlockEnabled) AnalyticsManager::ReportCustomEvent(AnalyticsType::Extras, "Adblocker", "Detected");
-                 },
-                 AnswerSeconds, Deterministic);
+    HttpGetAsync("probe", {googleAdUrl, ConnectSeconds, TimeLimitSeconds, 512 * 1024},
+                   [self, retry](const HttpResult& answer) {
+                       const HttpResult* result = &answer;
+                       AdBlockerDetector* d = self.get();
+                       if (!d) return;
+                       const bool blocked = CountsAsBlock(*result);
+                       const bool says = blocked || result->success();
+                       TraceEvent("probe").Field("kind", "answer").Field("status", int(result->status))
+                           .Field("failure", HttpFailureName(result->failure)).Field("blocked", blocked)
+                           .Field("error", result->error);
+                       if (retry)
+                           if (Button* b = d->RetryBtn.get()) b->interactable = true;
+                       if (!says) {
+                           if (result->failure == HttpFailure::Refused) Log::Error("AdBlockerDetector: " + result->error);
+                           return;
+                       }
+                       d->adBlockEnabled = blocked;
+                       if (retry) {
+                           if (d->adBlockEnabled) {
+                               d->ShowToast();
+                               AnalyticsManager::ReportCustomEvent(AnalyticsType::Extras, "Adblocker", "Fail");
+                           } else {
+                               d->ShowPopup(false);
+                               AnalyticsManager::ReportCustomEvent(AnalyticsType::Extras, "Adblocker", "success");
+                           }
+                           return;
+                       }
+                       d->ShowPopup(d->adBlockEnabled);
+                       if (d->adBlockEnabled) AnalyticsManager::ReportCustomEvent(AnalyticsType::Extras, "Adblocker", "Detected");
+                   },
+                   AnswerSeconds, Deterministic);
+}
+
+bool AdBlockerDetector::PopupShown() {
+    AdBlockerDetector* d = live_.get();
+    GameObject* p = d ? d->PopUp.get() : nullptr;
+    return p && p->activeInHierarchy();
 }
 
 void AdBlockerDetector::ShowPopup(bool value) {

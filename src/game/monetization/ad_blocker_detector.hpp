@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/content/registry.hpp"
+#include "platform/services/http_client.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/event.hpp"
 #include "platform/ui/selectable.hpp"
@@ -24,6 +25,7 @@ public:
     // The probed address: a build setting (services.json "probe"); empty turns the check off.
     static inline std::string ProbeAddress;
     static inline double AnswerSeconds = 1.0;
+    static inline double ConnectSeconds = 3.0, TimeLimitSeconds = 5.0;  // of one probe request
     static inline bool Deterministic = true;
 
     void Awake() override;
@@ -35,12 +37,16 @@ public:
     void CheckForBlockerRetry();
     void ShowPopup(bool value);
     void ShowToast();
+    // Whether a probe's outcome is a blocker's doing (the rule is in the source).
+    static bool CountsAsBlock(const HttpResult& result);
+    static bool PopupShown();
 
 private:
-    // Probes and then runs `then(blocked)` on the main thread; a failure that is not of the HTTP kind
-    // (a time-out) ends the check without calling it.
+    // Probes and then, on the main thread, shows or hides the popup and reports; an outcome that is
+    // neither a success nor a block (CountsAsBlock) ends the check without either.
     void Probe(bool retry);
     EventToken sceneToken_ = 0;
+    static inline Ref<AdBlockerDetector> live_;  // the first one: whose popup PopupShown asks about
 };
 
 }  // namespace jd

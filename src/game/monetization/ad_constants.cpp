@@ -2,6 +2,7 @@
 
 #include "game/monetization/mobile_toast.hpp"
 #include "platform/core/time.hpp"
+#include "platform/core/log.hpp"
 #include "platform/prefs/player_prefs.hpp"
 
 namespace jd {
@@ -12,6 +13,7 @@ void AdConstants::EnableLogs() {
     MobileToast::Show("Logs Enabled", false);
     PlayerPrefs::SetInt("UseLogs", 1);
     PlayerPrefs::Save();
+    Log::SetDebugOutput(true);  // the toast says they are on: from now, not only from the next launch
 }
 
 bool AdConstants::PolicyAccepted() { return PlayerPrefs::GetInt("PrivacyPolicy", 0) == 1; }

@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
+#include "game/monetization/ad_blocker_detector.hpp"
 #include "game/monetization/ad_constants.hpp"
 #include "game/monetization/monetization_logger.hpp"
 #include "game/monetization/analytics_manager.hpp"
 #include "game/monetization/mobile_toast.hpp"
 #include "game/monetization/networks/banner_handover.hpp"
 #include "game/monetization/thread_dispatcher.hpp"
+#include "platform/content/content.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/time.hpp"
@@ -20,6 +23,8 @@
 #include "platform/services/attribution.hpp"
 #include "platform/services/consent_client.hpp"
 #include "platform/prefs/player_prefs.hpp"
+#include "platform/ui/input.hpp"
+#include "platform/ui/rect_transform.hpp"
 
 namespace jd {
 
@@ -90,14 +95,36 @@ void AdsManager::Awake() {
     }
     Instance = this;
     DontDestroyOnLoad(gameObject());
-    Log::Debug(AdConstants::UseLogs() ? "ads: debug logging on" : "ads: debug logging off");
+    KeepBannerStripClear();
+    Log::SetDebugOutput(AdConstants::UseLogs());
+    Log::Debug("ads: debug logging on");  // written only when it is
+}
+
+// The banner's strip is kept whether or not a banner has loaded: the HUD does not jump when one comes,
+// and no button is ever under it.
+void AdsManager::KeepBannerStripClear() {
+    const bool top = BannerPos == BannerPosition::Top || BannerPos == BannerPosition::TopLeft || BannerPos == BannerPosition::TopRight;
+    const bool bottom = BannerPos == BannerPosition::Bottom || BannerPos == BannerPosition::BottomLeft ||
+                        BannerPos == BannerPosition::BottomRight;
+    SafeArea::top = top ? &AdNetworkClient::BannerStripPixels : nullptr;
+    SafeArea::bottom = bottom ? &AdNetworkClient::BannerStripPixels : nullptr;
+}
+
+void AdsManager::OnDestroy() {
+    if (Instance.get() != this) return;
+    SafeArea::top = SafeArea::bottom = nullptr;
 }
 
 void AdsManager::Start() {
     if (Instance.get() != this) return;
+    // A run is watched, not touched, for long stretches: the screen must not dim under it.
+    Screen::sleepTimeout = SleepTimeout::NeverSleep;
+    TraceEvent("device").Field("sleep_timeout", "never");
     ThreadDispatcher::Initialize();
 }
 
+// The policy is a web address or a page the game ships: a path inside the content folder, opened from
+// the disk, so it reads the same offline and needs no server of ours.
 void AdsManager::VisitPrivacyPolicy() {
     // Coming back from the browser must not greet the player with an app-open ad.
     ExtendAppOpenTime();
@@ -105,7 +132,15 @@ void AdsManager::VisitPrivacyPolicy() {
         MobileToast::Show("PrivacyPolicy is missing!", false);
         return;
     }
-    OpenURL::Open(PrivacyPolicy);
+    if (PrivacyPolicy.find("://") != std::string::npos || PrivacyPolicy.rfind("mailto:", 0) == 0) {
+        OpenURL::Open(PrivacyPolicy);
+        return;
+    }
+    const std::filesystem::path page = std::filesystem::path(Content::Root()) / PrivacyPolicy;
+    if (PrivacyPolicy.find("..") != std::string::npos || !OpenURL::OpenLocalPage(page.string())) {
+        Log::Error("AdsManager: the privacy policy page '" + PrivacyPolicy + "' is not in the content; nothing is opened");
+        MobileToast::Show("PrivacyPolicy is missing!", false);
+    }
 }
 
 void AdsManager::Initialize_AdNetworks() {
@@ -251,6 +286,13 @@ void AdsManager::SetRemoteSettings(const AdsRemoteSettings& settings) {
 bool AdsManager::isFirstLaunch() { return PlayerPrefs::GetInt("isFirstLaunch", 0) != 0; }
 void AdsManager::SetIsFirstLaunch(bool value) { PlayerPrefs::SetInt("isFirstLaunch", value ? 1 : 0); }
 
+bool AdsManager::PopupOnScreen() {
+    if (AdNetworkClient::FullScreenShowing() || ConsentClient::FormObject() || AdBlockerDetector::PopupShown()) return true;
+    AdsManager* ads = Instance.get();
+    InternetPanelManager* internet = ads ? ads->InternetPanel.get() : nullptr;
+    return internet && internet->Panel;
+}
+
 bool AdsManager::PrimaryShouldInitialize() {
     OnPrimaryBannerLoaded = [this] { BannerHandover::OnPrimaryBannerLoaded(*this); };
     OnPrimaryBannerFailed = [this] { BannerHandover::OnPrimaryBannerFailed(*this); };
@@ -290,26 +332,38 @@ void AdsManager::ExtendAdsTime() {
 }
 
 // ---- full-screen ads ----
+//
+// A request made while a full-screen ad is on screen is refused before it touches anything: the ad on
+// screen keeps its placement and its pending reward. Every request is traced with whether a network
+// really showed its ad, and the pacing clocks move only for an ad that shows.
+
+namespace {
+bool RefusedUnderAnAd(const char* format, std::string_view placement) {
+    if (!AdNetworkClient::FullScreenShowing()) return false;
+    TraceAd(format, placement, false);
+    return true;
+}
+}  // namespace
 
 // Asking with doRequest set makes a network that has no ad load one for the next opportunity.
-bool AdsManager::PacedInterstitial() {
-    if (!ReadyForNextInterstitial()) return false;
-    if (Primary && Primary->HasInterstitial(true)) {
-        ExtendAdsTime();
-        Primary->ShowInterstitial();
-        return true;
-    }
-    if (Secondary && Secondary->HasInterstitial(true)) {
-        ExtendAdsTime();
-        Secondary->ShowInterstitial();
-        return true;
-    }
-    return false;
+bool AdsManager::ReadyInterstitial(const std::string& placement) {
+    bool shown = false;
+    if (Primary && Primary->HasInterstitial(true))
+        shown = Primary->ShowInterstitial(placement);
+    else if (Secondary && Secondary->HasInterstitial(true))
+        shown = Secondary->ShowInterstitial(placement);
+    if (shown) ExtendAdsTime();
+    return shown;
 }
 
-void AdsManager::ShowInterstitial() { TraceAd("interstitial", AnalyticsManager::PlacementName, PacedInterstitial()); }
+void AdsManager::ShowInterstitial() {
+    const std::string placement = AnalyticsManager::PlacementName;
+    if (RefusedUnderAnAd("interstitial", placement)) return;
+    TraceAd("interstitial", placement, ReadyForNextInterstitial() && ReadyInterstitial(placement));
+}
 
 void AdsManager::ShowInterstitial(const std::string& placementName) {
+    if (RefusedUnderAnAd("interstitial", placementName)) return;
     AnalyticsManager::PlacementName = placementName;
     OnRewardComplete = nullptr;
     ShowInterstitial();
@@ -317,30 +371,32 @@ void AdsManager::ShowInterstitial(const std::string& placementName) {
 
 // The caller has already checked the pacing; the animation in between must not make it fail.
 void AdsManager::ShowInterstitial(std::function<void()> onReward, const std::string& placementName) {
+    if (RefusedUnderAnAd("interstitial", placementName)) return;
     AnalyticsManager::PlacementName = placementName;
     OnRewardComplete = std::move(onReward);
     InterstitialTimer = 0.f;
     ShowInterstitial();
 }
 
-bool AdsManager::StaticInterstitial(bool paced) {
+bool AdsManager::StaticInterstitial(bool paced, const std::string& placement) {
     if (paced && !ReadyForNextInterstitial()) return false;
-    if (!Secondary || !Secondary->HasInterstitial(true)) return false;
+    if (!Secondary || !Secondary->HasInterstitial(true) || !Secondary->ShowInterstitial(placement)) return false;
     ExtendAdsTime();
-    Secondary->ShowInterstitial();
     return true;
 }
 
 void AdsManager::ShowInterstitial_Static(const std::string& placementName) {
+    if (RefusedUnderAnAd("interstitial", placementName)) return;
     OnRewardComplete = nullptr;
     AnalyticsManager::PlacementName = placementName;
-    TraceAd("interstitial", placementName, StaticInterstitial(true));
+    TraceAd("interstitial", placementName, StaticInterstitial(true, placementName));
 }
 
 void AdsManager::ShowInterstitial_Static(std::function<void()> onReward, const std::string& placementName) {
+    if (RefusedUnderAnAd("interstitial", placementName)) return;
     AnalyticsManager::PlacementName = placementName;
     OnRewardComplete = std::move(onReward);
-    TraceAd("interstitial", placementName, StaticInterstitial(false));
+    TraceAd("interstitial", placementName, StaticInterstitial(false, placementName));
 }
 
 void AdsManager::ShowRewarded(std::function<void()> UserReward, const std::string& placementName) {
@@ -349,18 +405,15 @@ void AdsManager::ShowRewarded(std::function<void()> UserReward, const std::strin
         TraceAd("rewarded", placementName, false);
         return;
     }
+    if (RefusedUnderAnAd("rewarded", placementName)) return;
     OnRewardComplete = std::move(UserReward);
     AnalyticsManager::PlacementName = placementName;
     bool shown = false;
-    if (Primary && Primary->HasRewarded(true)) {
-        ExtendAdsTime();
-        Primary->ShowRewardedAd();
-        shown = true;
-    } else if (Secondary && Secondary->HasRewarded(true)) {
-        ExtendAdsTime();
-        Secondary->ShowRewardedAd();
-        shown = true;
-    }
+    if (Primary && Primary->HasRewarded(true))
+        shown = Primary->ShowRewardedAd(placementName);
+    else if (Secondary && Secondary->HasRewarded(true))
+        shown = Secondary->ShowRewardedAd(placementName);
+    if (shown) ExtendAdsTime();
     TraceAd("rewarded", placementName, shown);
 }
 
@@ -421,6 +474,7 @@ void AdsManager::RepositionBanner(BannerPosition pos, BannerWidth width) {
     if (pos == BannerPos && width == BannerSize) return;
     BannerPos = pos;
     BannerSize = width;
+    KeepBannerStripClear();
     if (Primary) Primary->DestroyBanner();
     if (Secondary) Secondary->DestroyBanner();
 }

@@ -45,7 +45,8 @@ public:
     BannerWidth BannerSize = BannerWidth::Full;
     BannerPosition BannerPos = BannerPosition::Bottom;
     BannerPosition MrecPos = BannerPosition::BottomLeft;
-    std::string PrivacyPolicy;  // build setting: the privacy-policy address
+    // Build setting: the privacy policy, a web address or a page in the content folder.
+    std::string PrivacyPolicy;
     bool BannerStatus = false;  // the game wants the banner
     bool MrecStatus = false;
     bool BannerWasActive = false;  // snapshot taken by HideAllBanners
@@ -61,6 +62,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
     void VisitPrivacyPolicy();
 
     // Starts the start-up routine once: connection, remote settings, consent, both networks one second
@@ -86,6 +88,10 @@ public:
     // "isFirstLaunch": false only until the first start-up has finished.
     static bool isFirstLaunch();
     static void SetIsFirstLaunch(bool value);
+
+    // Whether a screen of the ad layer is over the game: a full-screen ad, the consent form, the
+    // no-internet or the ad-blocker popup. The game's own popups wait for them.
+    static bool PopupOnScreen();
 
     // Installs the banner handover actions; the primary network is always started.
     bool PrimaryShouldInitialize();
@@ -129,9 +135,11 @@ public:
 private:
     Routine StartupRoutine();
     Routine Gather_Consent();
-    bool PacedInterstitial();
-    bool StaticInterstitial(bool paced);
+    bool ReadyInterstitial(const std::string& placement);
+    bool StaticInterstitial(bool paced, const std::string& placement);
     bool BannerOnScreen() const;
+    // The game's canvases keep clear of the banner's strip at BannerPos (SafeArea).
+    void KeepBannerStripClear();
 };
 
 }  // namespace jd

@@ -53,8 +53,12 @@ std::string AnalyticsManager::GetJsonFromParams(const std::vector<std::string>& 
     return stringBuilder;
 }
 
-void AnalyticsManager::ReportPlacementEvent(std::string_view, AdFormat format) {
-    MetricsClient::ReportEvent("Placements", GetJsonFromParams({std::string(AdFormatName(format)), PlacementName}));
+void AnalyticsManager::ReportPlacementEvent(std::string_view network, AdFormat format) {
+    ReportPlacementEvent(network, format, PlacementName);
+}
+
+void AnalyticsManager::ReportPlacementEvent(std::string_view, AdFormat format, std::string_view placement) {
+    MetricsClient::ReportEvent("Placements", GetJsonFromParams({std::string(AdFormatName(format)), std::string(placement)}));
 }
 
 namespace {

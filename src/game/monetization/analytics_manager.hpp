@@ -43,8 +43,10 @@ public:
     // {"p0":{"p1":"p2"}}. Elements go in unescaped, as the metrics dashboards expect them.
     static std::string GetJsonFromParams(const std::vector<std::string>& data);
 
-    // Metrics event "Placements" with {"<format>":"<PlacementName>"}. The network does not matter.
+    // Metrics event "Placements" with {"<format>":"<placement>"}, the placement of the ad that played
+    // (PlacementName without one). The network does not matter.
     static void ReportPlacementEvent(std::string_view network, AdFormat format);
+    static void ReportPlacementEvent(std::string_view network, AdFormat format, std::string_view placement);
 
     // A paid event of the primary network (revenue in US dollars, the mediated network's name) and of
     // the secondary one (micros and its own currency): to the analytics backend once it is ready, to the

@@ -44,8 +44,14 @@ void ConsentController::GatherConsent(bool debugConsent, bool targetUnderAge, On
         ThreadDispatcher::Enqueue([self, error] {
             ConsentController* c = self.get();
             if (!c || !c->m_OnComplete) return;
-            if (error) return c->m_OnComplete("Consent UpdateError : " + *error);
-            if (ConsentClient::CanRequestAds()) return c->m_OnComplete(std::nullopt);
+            if (error) {
+                UnknownConsent();
+                return c->m_OnComplete("Consent UpdateError : " + *error);
+            }
+            if (ConsentClient::CanRequestAds()) {
+                c->KnownConsent();
+                return c->m_OnComplete(std::nullopt);
+            }
             c->timeout = 0.f;
             c->duration = 10.f;
             if (AdsManager* ads = AdsManager::Instance.get()) ads->SetAppOpenAutoShow(false);
@@ -53,7 +59,10 @@ void ConsentController::GatherConsent(bool debugConsent, bool targetUnderAge, On
                 ThreadDispatcher::Enqueue([self, formError] {
                     ConsentController* cc = self.get();
                     if (!cc || !cc->m_OnComplete) return;
-                    if (formError) return cc->m_OnComplete("Consent ShowError : " + *formError);
+                    if (formError) {
+                        UnknownConsent();
+                        return cc->m_OnComplete("Consent ShowError : " + *formError);
+                    }
                     cc->CheckPurposeConsent();
                     cc->m_OnComplete(std::nullopt);
                 });
@@ -66,8 +75,11 @@ Routine ConsentController::WaitForConsentForm() {
     while (isLoading) {
         timeout += Time::unscaledDeltaTime;
         if (timeout > duration) {
-            SetIsEurArea(false);
-            SetIsPersonalized(false);
+            {
+                PlayerPrefs::Transaction answer;
+                SetIsEurArea(false);
+                UnknownConsent();
+            }
             if (m_OnComplete)
                 m_OnComplete(Str("Consent Timeout : Failed to get consent info within ", duration, " seconds."));
             co_return;
@@ -76,10 +88,28 @@ Routine ConsentController::WaitForConsentForm() {
     }
 }
 
+// Consent that could not be learned (an error, no answer in time) is not consent: non-personalised ads
+// until an attempt succeeds.
+void ConsentController::UnknownConsent() { SetIsPersonalized(false); }
+
+// A successful update without a form says what holds now: outside the region personalised ads need no
+// consent; consent obtained before is read again from what the form stored. So a launch that once met
+// an error does not stay non-personalised for good.
+void ConsentController::KnownConsent() {
+    if (ConsentClient::consentStatus() == ConsentClient::Status::NotRequired) {
+        PlayerPrefs::Transaction answer;
+        SetIsEurArea(false);
+        SetIsPersonalized(true);
+    } else if (ConsentClient::consentStatus() == ConsentClient::Status::Obtained) {
+        CheckPurposeConsent();
+    }
+}
+
 void ConsentController::CheckPurposeConsent() {
     const std::string purposes = DefaultKeyValueStore::GetString("IABTCF_PurposeConsents", "");
     const int gdprApplies = DefaultKeyValueStore::GetInt("IABTCF_gdprApplies", 0);
     MonetizationLogger::Log(Str("PurposeConsents = ", purposes, ", gdprApplies = ", gdprApplies));
+    PlayerPrefs::Transaction answer;  // region and personalisation from one answer
     SetIsEurArea(gdprApplies == 1);
     bool personalised = purposes.size() >= 10;
     if (personalised) {

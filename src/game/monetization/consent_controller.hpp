@@ -37,6 +37,10 @@ public:
     static void SetIsPersonalized(bool v);
     static bool isEurArea();
     static void SetIsEurArea(bool v);
+
+private:
+    static void UnknownConsent();
+    void KnownConsent();
 };
 
 }  // namespace jd

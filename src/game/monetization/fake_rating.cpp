@@ -18,6 +18,7 @@ JD_REGISTER_COMPONENT(FakeRating) {
     t.Method("ShowFakeRatingPanel", &FakeRating::ShowFakeRatingPanel);
     t.Method("Rate", &FakeRating::Rate);
     t.Method("OnSubmitFakeRating", &FakeRating::OnSubmitFakeRating);
+    t.Method("Close", &FakeRating::Close);
 }
 JD_REGISTER_COMPONENT(AppRating) { t.Method("RateAndReview", &AppRating::RateAndReview); }
 
@@ -50,6 +51,15 @@ void FakeRating::ShowFakeRatingPanel() {
     if (GameObject* p = Popup.get()) p->SetActive(true);
 }
 
+void FakeRating::Close() {
+    if (GameObject* p = Popup.get()) p->SetActive(false);
+}
+
+bool FakeRating::Shown() const {
+    GameObject* p = Popup.get();
+    return p && p->activeInHierarchy();
+}
+
 void FakeRating::Rate(int count) {
     for (size_t i = 0; i < stars.size(); ++i)
         if (GameObject* s = stars[i].get()) s->SetActive(int(i) < count);
@@ -58,9 +68,12 @@ void FakeRating::Rate(int count) {
 }
 
 void FakeRating::OnSubmitFakeRating() {
-    PlayerPrefs::SetInt("IsRated", 1);
-    AnalyticsManager::ReportCustomEvent(AnalyticsType::Extras, "Rate", std::to_string(StarsCount));
-    PlayerPrefs::SetInt("Rating", StarsCount);
+    {
+        PlayerPrefs::Transaction rated;  // rated with its stars, never one without the other
+        PlayerPrefs::SetInt("IsRated", 1);
+        AnalyticsManager::ReportCustomEvent(AnalyticsType::Extras, "Rate", std::to_string(StarsCount));
+        PlayerPrefs::SetInt("Rating", StarsCount);
+    }
     if (GameObject* p = Popup.get()) p->SetActive(false);
     if (PlayerPrefs::GetInt("Rating", 0) >= kReviewFrom) {
         Log::Debug("Rate Original");

@@ -1,6 +1,7 @@
 #pragma once
-// The game's own five-star popup, shown once at level 2; four or five stars go on to the store's
-// in-app review (AppRating), with the store page as its fallback.
+// The game's own five-star popup, offered at level 2 until the player rates; four or five stars go on
+// to the store's in-app review (AppRating), with the store page as its fallback. It can be closed
+// without rating ("Not now"): it comes back the next time level 2 offers it.
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ public:
     void ShowFakeRatingPanel();
     void Rate(int count);
     void OnSubmitFakeRating();
+    // "Not now": hides the popup unrated.
+    void Close();
+    bool Shown() const;
 
 private:
     EventToken submitToken_ = 0;

@@ -11,6 +11,11 @@ JD_REGISTER_COMPONENT(FetchAdsRemoteSettings) {}
 
 void FetchAdsRemoteSettings::Initialize() {
     hasInitialized = true;
+    // Nothing to fetch is not a fault: the stored settings are the ones meant for this build.
+    if (!RemoteConfigClient::Configured()) {
+        Log::Info("FetchAdsRemoteSettings: no remote source is configured; the stored settings stay in use");
+        return;
+    }
     Ref<FetchAdsRemoteSettings> self = this;
     RemoteConfigClient::CheckAndFixDependenciesAsync([self](RemoteConfigClient::DependencyStatus status) {
         FetchAdsRemoteSettings* f = self.get();

@@ -9,6 +9,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/time.hpp"
 #include "platform/core/trace.hpp"
+#include "platform/device/system_info.hpp"
 #include "platform/device/reachability.hpp"
 
 namespace jd {
@@ -91,14 +92,14 @@ void NoInternetPanel::OnDestroy() {
 }
 
 // Offline, the player is sent to the system's network picker; this desktop has none, so the request
-// only shows in the trace.
+// only shows in the trace. The toast's text is English only: other languages get the picker alone.
 void NoInternetPanel::Panel_RetryBtn() {
     if (InternetAvailable()) {
         if (AdsManager* ads = AdsManager::Instance.get())
             if (InternetPanelManager* m = ads->InternetPanel.get()) m->Hide(true);
         return;
     }
-    MobileToast::Show("No Internet Connection!", false);
+    if (SystemInfo::systemLanguage() == "en") MobileToast::Show("No Internet Connection!", false);
     TraceEvent("device").Field("open", "wifi_picker");
 }
 

@@ -103,6 +103,7 @@ std::vector<WearableItems> Attachments::GetAllCurrentWearItems() {
 }
 
 void Attachments::EnableMultipleItems(const std::vector<WearableItems>& w) {
+    PlayerPrefs::Transaction loot;  // every remembered item of one reward, stored as one
     for (WearableItems& set : Items)
         for (const WearableItems& e : w)
             if (e.wearableType == set.wearableType) set.EnableItem(e.currentItemIndex);

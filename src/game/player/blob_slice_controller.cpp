@@ -100,8 +100,7 @@ void BlobSliceController::InstanciatedData() {
     }
 }
 
-void BlobSliceController::ApplyBlobMaterial() {
-    Transform* root = BlobRendrer.get();
+void BlobSliceController::ApplyBlobMaterial(Transform* root) const {
     if (!root || !currentPlayerMaterial) return;
     std::vector<Renderer*> renderers;
     root->gameObject()->GetComponentsInChildren<Renderer>(renderers, true);
@@ -124,7 +123,7 @@ void BlobSliceController::ResetValues() {
         return;
     }
     currentPlayerMaterial = Materials::GetOrCreate(PlayerColors[size_t(color)].name);
-    ApplyBlobMaterial();
+    ApplyBlobMaterial(BlobRendrer.get());
     if (!BlobWaterMaterial.empty()) Materials::GetOrCreate(BlobWaterMaterial.name)->SetColor(currentPlayerMaterial->color);
     if (TrailRenderer* trail = _Trail.get()) trail->SetColor(currentPlayerMaterial->color);
 }
@@ -244,6 +243,7 @@ void BlobSliceController::SpawnDummy(Transform* t, Vector3 Scale) {
     dt->SetParent(nullptr, true);
     float s = std::clamp(Scale.x * PlayerScale() * 2.f, 0.1f, 10.f);
     dt->SetLocalScale(Vector3(s));
+    ApplyBlobMaterial(dt);  // a cut limb falls in the blob's own colour
     dummy->SetActive(true);
     MoveDummy(dt);
 }

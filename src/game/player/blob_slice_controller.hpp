@@ -69,7 +69,8 @@ private:
     Routine DisableDummy(Ref<GameObject> g);
     bool EnableTrail() const;
     void SetTrailVisible(bool on);
-    void ApplyBlobMaterial();
+    // Gives every jelly renderer under `root` (any of the PlayerColors) the current blob material.
+    void ApplyBlobMaterial(Transform* root) const;
     void TraceRejoins(const std::function<void()>& rejoin);
 
     TemplateRef DummyPart;

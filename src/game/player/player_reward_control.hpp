@@ -33,6 +33,8 @@ public:
     // Both ask for a rewarded ad with the placement "Shield"; the shield comes only with its reward.
     void GiveShield(float time);
     void GiveShield(float time, std::function<void()> action);
+    // A shield that comes with a reward already paid for (the revive's): no ad of its own.
+    void GrantShield(float time) { ShieldGranted(time, false); }
     // Rewarded "LootTreasure": action at once, the items and every cut part back 1.5 s later.
     void GivePlayerAttachments(std::vector<WearableItems> w, std::function<void()> action);
     // Rewarded "Accessories": wears and unlocks the item stored under "Accesoriesnum".

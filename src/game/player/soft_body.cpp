@@ -171,14 +171,28 @@ private:
 #endif
 };
 
-// Built for the machine's widest registers where it has them (AVX2 with fused multiply-adds, about a
-// tenth fewer instructions), plain SSE elsewhere; the two differ only in the last bit of a product.
-__attribute__((target_clones("arch=x86-64-v3", "default"), optimize("fp-contract=fast")))
-void RunAll(SpringStep& st, size_t n) {
+[[gnu::always_inline]] inline void RunEach(SpringStep& st, size_t n) {
     size_t i = 0;
     for (; i + 8 <= n; i += 8) st.template Run<V8, Lanes>(i);
     for (; i < n; ++i) st.template Run<float, One>(i);
 }
+
+// Built for the machine's widest registers where it has them (AVX2 with fused multiply-adds, about a
+// tenth fewer instructions), plain SSE elsewhere; the two differ only in the last bit of a product.
+// The build is chosen at the first step, not by target_clones: its ifunc resolver runs while the
+// program is loaded, before a sanitizer's runtime is up, and ThreadSanitizer programs died before main.
+__attribute__((optimize("fp-contract=fast"))) void RunAllPlain(SpringStep& st, size_t n) { RunEach(st, n); }
+#if defined(__x86_64__)
+__attribute__((target("arch=x86-64-v3"), optimize("fp-contract=fast"))) void RunAllWide(SpringStep& st, size_t n) {
+    RunEach(st, n);
+}
+void RunAll(SpringStep& st, size_t n) {
+    static const bool wide = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") && __builtin_cpu_supports("bmi2");
+    wide ? RunAllWide(st, n) : RunAllPlain(st, n);
+}
+#else
+void RunAll(SpringStep& st, size_t n) { RunAllPlain(st, n); }
+#endif
 }  // namespace
 
 // JellyVertex::Shake for every vertex, then the weighted lag back in local space, eight vertices at a

@@ -88,6 +88,8 @@ void ShopManager::BuyWithAd(int Index) {
 }
 
 void ShopManager::Unlocker(int ID) {
+    // The item the player watched an ad for, current and marked, or nothing at all: one stored change.
+    PlayerPrefs::Transaction unlock;
     const int was = PlayerPrefs::GetInt(GameData::CharacterKey(ID), 0);
     GameData::LastCharacter = int(GameData::CurrentCharacter);
     GameData::CurrentCharacter = ID;

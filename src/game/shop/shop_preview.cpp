@@ -1,5 +1,8 @@
 #include "game/shop/shop_preview.hpp"
 
+#include "platform/camerarig/virtual_camera.hpp"
+#include "platform/core/game_object.hpp"
+
 #include "game/game/game_manager.hpp"
 #include "game/shop/shop_items_on_player.hpp"
 #include "platform/core/game_object.hpp"
@@ -11,7 +14,16 @@ namespace jd {
 JD_REGISTER_COMPONENT(ShopPreview) {
     t.Field("target", &ShopPreview::target);
     t.Field("degreesPerSecond", &ShopPreview::degreesPerSecond);
+    t.Field("camera", &ShopPreview::camera);
 }
+
+namespace {
+void ShowWith(const std::string& path, bool on) {
+    if (path.empty()) return;
+    if (GameObject* go = GameObject::Find(path))
+        if (auto* vc = go->GetComponent<VirtualCamera>()) vc->SetEnabled(on);
+}
+}  // namespace
 
 void ShopPreview::OnEnable() {
     turning_ = target;
@@ -19,6 +31,7 @@ void ShopPreview::OnEnable() {
         if (GameManager* gm = GameManager::Instance.get())
             if (ShopItemsOnPlayer* on = gm->shopItemsOnPlayer.get()) turning_ = on->transform();
     if (Transform* t = turning_.get()) rest_ = t->localRotation();
+    ShowWith(camera, true);
 }
 
 void ShopPreview::Update() {
@@ -30,6 +43,7 @@ void ShopPreview::Update() {
 void ShopPreview::OnDisable() {
     if (Transform* t = turning_.get()) t->SetLocalRotation(rest_);
     turning_ = {};
+    ShowWith(camera, false);
 }
 
 }  // namespace jd

@@ -123,6 +123,7 @@ void ShopSystem::GrantPending() {
     const int index = pendingReward_;
     if (index < 0) return;
     pendingReward_ = -1;
+    PlayerPrefs::Transaction unlock;  // unlocked and selected, stored as one
     if (ShopBtn* b = ButtonAt(index)) {
         b->UnlockItem();
         b->SelectItem();

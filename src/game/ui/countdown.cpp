@@ -33,6 +33,16 @@ void Countdown::Start() {
     Init();
 }
 
+// Hidden time does not count: the dial waits with the panel.
+void Countdown::OnEnable() { fill_.Play(); }
+void Countdown::OnDisable() { fill_.Pause(); }
+
+void Countdown::EndOffer() {
+    if (IsCountDownComplete) return;
+    fill_.Kill();
+    OnCountdownComplete();
+}
+
 void Countdown::Init() {
     for (auto& item : items)
         if (Transform* t = item.get()) t->SetLocalScale(Vector3(0.f));
@@ -60,7 +70,7 @@ void Countdown::StartCountdown() {
         return;
     }
     ShowSeconds();
-    Tweens::Fill(fill, 0.f, countdownDuration)
+    fill_ = Tweens::Fill(fill, 0.f, countdownDuration)
         .SetEase(Ease::Linear)
         .OnUpdate([this] { ShowSeconds(); })
         .OnComplete([this] { OnCountdownComplete(); });
@@ -85,7 +95,7 @@ void Countdown::OnCountdownComplete() {
         }
     if (Transform* watch = StopWatch.get()) watch->gameObject()->SetActive(false);
     if (GameObject* pic = CharacterImage.get()) pic->SetActive(true);
-    TraceEvent("fail_panel").Field("shows", "skip");
+    if (gameObject()->activeInHierarchy()) TraceEvent("fail_panel").Field("shows", "skip");
 }
 
 }  // namespace jd

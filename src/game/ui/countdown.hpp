@@ -1,11 +1,13 @@
 #pragma once
 // The fail panel's timed revive offer: its items pop in one after another, a radial dial drains over
 // 5 s with the whole seconds left, then the revive button gives way to the skip button. Runs once per
-// scene load, from the panel's first opening; hidden time counts.
+// scene load, from the panel's first opening, and counts only while the panel is on screen (a
+// full-screen ad pauses the whole game, a hidden panel its own dial). A granted revive spends it.
 #include <vector>
 
 #include "platform/content/registry.hpp"
 #include "platform/core/component.hpp"
+#include "platform/tween/tween.hpp"
 
 namespace jd {
 
@@ -29,7 +31,11 @@ public:
     bool IsCountDownComplete = false;
 
     void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Init();
+    // The revive was granted: the offer is used up, a later fail of this run shows the skip button only.
+    void EndOffer();
 
     static constexpr float kPopSeconds = 0.5f;
     static constexpr float kPopStagger = 0.2f;
@@ -39,6 +45,7 @@ private:
     void StartCountdown();
     void OnCountdownComplete();
     void ShowSeconds();
+    Tween fill_;
 };
 
 }  // namespace jd

@@ -5,6 +5,7 @@
 #include "game/game/game_manager.hpp"
 #include "game/monetization/ad_timer.hpp"
 #include "game/monetization/ads_manager.hpp"
+#include "game/ui/countdown.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/trace.hpp"
@@ -63,7 +64,11 @@ void LevelFailpanel::Revive() {
     ads->ShowRewarded(
         [panel] {
             if (GameManager* gm = GameManager::Instance.get()) gm->Revive();
-            if (GameObject* p = panel.get()) p->SetActive(false);
+            if (GameObject* p = panel.get()) {
+                p->SetActive(false);
+                // One revive a run: the offer is spent, not left to run down behind the run.
+                if (Countdown* c = p->GetComponent<Countdown>()) c->EndOffer();
+            }
             TraceEvent("fail_panel").Field("shows", "nothing (revived)");
         },
         "GamePlay_Revive");

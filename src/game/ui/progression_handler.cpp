@@ -1,6 +1,7 @@
 #include "game/ui/progression_handler.hpp"
 
 #include "game/game/game_data.hpp"
+#include "game/game/level_manager.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/ui/graphic.hpp"
 
@@ -25,8 +26,10 @@ std::string LevelId_Text::Format(int n, int offset) {
     return n + offset + 1 > 9 ? std::to_string(n) : "0" + std::to_string(n);
 }
 
+// A run forced onto a level (--level N) shows the level it plays, not the stored progress.
 void LevelId_Text::OnEnable() {
-    if (Text* label = GetComponent<Text>()) label->text = Format(GameData::VisibleLevelId, offset);
+    const int shown = LevelManager::ForcedLevelID.value_or(GameData::VisibleLevelId);
+    if (Text* label = GetComponent<Text>()) label->text = Format(shown, offset);
 }
 
 }  // namespace jd

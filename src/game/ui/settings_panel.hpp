@@ -3,6 +3,7 @@
 // sprites. The UI manager opens and closes it; the toggles act at once.
 #include <string>
 
+#include "game/effects/sound_manager.hpp"
 #include "platform/content/registry.hpp"
 #include "platform/core/component.hpp"
 
@@ -24,8 +25,8 @@ public:
     BttonsOnOff _Vibration;
     BttonsOnOff Music;
 
-    // Background volume while sound is on.
-    static constexpr float kBgVolume = 0.3f;
+    // Background volume while sound is on: the sound manager's, so launch and settings agree.
+    static constexpr float kBgVolume = SoundManager::kBgVolume;
     static constexpr int kPulseMs = 50;
 
     void Start() override;

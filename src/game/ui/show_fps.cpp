@@ -1,6 +1,7 @@
 #include "game/ui/show_fps.hpp"
 
-#include <sstream>
+#include <cmath>
+#include <string>
 
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
@@ -19,9 +20,8 @@ void showFPS::Start() {
 void showFPS::Update() {
     Text* t = m_text.get();
     if (!t || Time::smoothDeltaTime <= 0.f) return;
-    std::ostringstream s;  // a float's default form: "FPS: 60", "FPS: 59.8802"
-    s << "FPS: " << 1.f / Time::smoothDeltaTime;
-    t->text = s.str();
+    // A whole number: "FPS: 60", not "FPS: 60.8291", which changes every frame and reads as noise.
+    t->text = "FPS: " + std::to_string(int(std::lround(1.f / Time::smoothDeltaTime)));
 }
 
 }  // namespace jd

@@ -5,6 +5,7 @@
 #include "game/game/game_manager.hpp"
 #include "game/player/attachments.hpp"
 #include "game/player/player_reward_control.hpp"
+#include "game/monetization/ads_manager.hpp"
 #include "game/monetization/fake_rating.hpp"
 #include "game/ui/level_failpanel.hpp"
 #include "game/ui/progression_handler.hpp"
@@ -43,6 +44,7 @@ JD_REGISTER_COMPONENT(UIManager) {
     t.Method("OnRevive", &UIManager::OnRevive);
     t.Method("HandleShieldBtn", &UIManager::HandleShieldBtn);
     t.Method("EnableShop", &UIManager::EnableShop);
+    t.Method("CloseTutorial", &UIManager::CloseTutorial);
 }
 
 namespace {
@@ -61,9 +63,11 @@ void UIManager::_Reset() {
     Show(RestartBtn, false);
     Show(SettingsBtn, true);
     Show(StartWithShieldBtn, level > 1);
+    // The rating popup outlives the scene: one left up by the last attempt goes with it.
+    if (FakeRating* rating = FakeRating::instance.get()) rating->Close();
     if (level >= 2) {
-        if (level == 2)
-            if (FakeRating* rating = FakeRating::instance.get()) rating->ShowFakeRatingPanel();
+        // Level 2 asks for a rating, but only once nothing else is on screen (Update).
+        ratingWaits_ = level == 2;
         Show(ShopBtn, true);
         // One of the two pre-run offers on even levels, never before a race.
         if (level % 2 == 0 && ProgressionHandler::count != 4 && !sheildOrAccessories.empty()) {
@@ -80,6 +84,9 @@ void UIManager::_Reset() {
 }
 
 void UIManager::OnGameStart() {
+    // Never over the track: a rating not given by now waits for the next time level 2 asks.
+    ratingWaits_ = false;
+    if (FakeRating* rating = FakeRating::instance.get()) rating->Close();
     Show(RestartBtn, true);
     Show(SettingsBtn, false);
     Show(ShopBtn, false);
@@ -95,8 +102,29 @@ void UIManager::OnlevelFail(std::string Reason) {
         Log::Error("UIManager: no fail panel in this scene; the failed run shows nothing");
 }
 
+bool UIManager::ScreenFree() const {
+    if (GameManager* gm = GameManager::Instance.get(); gm && gm->isGameStarted) return false;
+    for (const Ref<GameObject>& offer : sheildOrAccessories)
+        if (offer && offer->activeInHierarchy()) return false;
+    for (const GameObject* panel : {settingsPanel ? settingsPanel->gameObject() : nullptr, ShopPanel.get(), Tutorialpanel.get(),
+                                    levelFailpanel ? levelFailpanel->gameObject() : nullptr,
+                                    treasureHuntPanel ? treasureHuntPanel->gameObject() : nullptr})
+        if (panel && panel->activeInHierarchy()) return false;
+    if (FakeRating* rating = FakeRating::instance.get(); rating && rating->Shown()) return false;
+    return !AdsManager::PopupOnScreen();
+}
+
 void UIManager::Update() {
+    if (ratingWaits_ && ScreenFree()) {
+        ratingWaits_ = false;
+        if (FakeRating* rating = FakeRating::instance.get()) rating->ShowFakeRatingPanel();
+    }
     if (!Input::GetKeyDown(KeyCode::Escape)) return;
+    // The back key answers the popup on top first: "not now" for the rating.
+    if (FakeRating* rating = FakeRating::instance.get(); rating && rating->Shown()) {
+        rating->Close();
+        return;
+    }
     SettingsPanel* panel = settingsPanel.get();
     if (!panel) return;
     // Only where the button would open it; an open panel closes itself on the key, with its animation.
@@ -174,6 +202,10 @@ void UIManager::OnTreasureFailed() {
     if (OnAttachmentsFailed) OnAttachmentsFailed();
     Show(ScalePanel, true);
     if (TreasureHuntPanel* panel = treasureHuntPanel.get()) RewardPanels::Close(panel->gameObject());
+}
+
+void UIManager::CloseTutorial() {
+    if (GameObject* panel = Tutorialpanel.get()) RewardPanels::Close(panel);
 }
 
 void UIManager::EnableShop() {

@@ -47,7 +47,8 @@ public:
     static constexpr IntPref IsFirstTimeTutorial{GameData::TutorialFirstKey, -1};
 
     void Awake() override;
-    // Escape opens the settings panel from the waiting screen.
+    // Escape opens the settings panel from the waiting screen (or closes the rating popup); the rating
+    // popup comes up once the waiting screen is free of every other panel and popup.
     void Update() override;
 
     // Waiting-to-start screen; the game manager's reset calls it once the level row is chosen.
@@ -67,8 +68,18 @@ public:
     void OnTreasureRecieved();
     void OnTreasureFailed();
     void EnableShop();
+    // The first-launch tutorial panel's "tap to start": it closes the panel, and the same tap goes to
+    // the start input's binding, so it starts the run as a tap on the waiting screen does.
+    void CloseTutorial();
+
+    // Nothing but the waiting screen itself: no panel, offer or popup of the HUD or of the ad layer is
+    // up and the run has not started. One popup at a time waits for this.
+    bool ScreenFree() const;
 
     static constexpr float kShieldBtnSeconds = 5.f;
+
+private:
+    bool ratingWaits_ = false;  // level 2's rating popup waits for a free screen
 };
 
 }  // namespace jd

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/time.hpp"
@@ -17,12 +18,15 @@ struct Pushed {
 } g_pushed;
 }  // namespace
 
+// The game's sound stands still while a full-screen ad pauses the game, as the rest of it does.
 void AudioListener::Sync() {
     AudioBackend& b = AudioBackend::Current();
+    const Engine* e = Engine::Current();
+    const bool paused = pause || (e && e->gamePaused());
     bool fresh = g_pushed.backend != &b;
-    if (fresh || g_pushed.pause != pause) b.SetPaused(pause);
+    if (fresh || g_pushed.pause != paused) b.SetPaused(paused);
     if (fresh || g_pushed.volume != volume) b.SetMasterVolume(volume);
-    g_pushed = {&b, pause, volume};
+    g_pushed = {&b, paused, volume};
 }
 
 bool AudioSource::CanPlay(const char* what) const {

@@ -56,7 +56,9 @@ const CameraPose& VirtualCamera::UpdatePose() {
     }
 
     Vector3 pos = body_;
-    if (auto* ext = GetComponent<CameraOffset>(); ext && ext->enabled()) pos += rot * ext->offset;
+    // Every extension adds its shift (one per behaviour that moves the camera: aspect, race framing).
+    for (const auto& c : gameObject()->components())
+        if (auto* ext = dynamic_cast<const CameraOffset*>(c.get()); ext && ext->enabled()) pos += rot * ext->offset;
 
     pose_.position = pos;
     pose_.rotation = rot;

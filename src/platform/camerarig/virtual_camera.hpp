@@ -17,7 +17,8 @@ struct CameraPose {
     float fieldOfView = 60.f;
 };
 
-// Extension on a virtual camera's object: shifts the final position in the camera's own frame.
+// Extension on a virtual camera's object: shifts the final position in the camera's own frame. Several on
+// one object add up.
 class CameraOffset final : public Component {
 public:
     std::string_view TypeName() const override { return "CameraOffset"; }

@@ -61,6 +61,7 @@ void Content::SetLimits(const content::Limits& limits) {
         g_limits = limits;
         g_limits.maxJsonDepth = std::clamp(g_limits.maxJsonDepth, 1, content::Limits::kMaxJsonDepth);
         g_limits.maxTemplateDepth = std::clamp(g_limits.maxTemplateDepth, 1, content::Limits::kMaxTemplateDepth);
+        g_limits.maxObjects = std::clamp(g_limits.maxObjects, size_t(1), content::Limits::kMaxObjects);
     }
     ResetContentCaches();
 }

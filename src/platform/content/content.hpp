@@ -22,6 +22,8 @@ struct Limits {
     // Beyond these the limits themselves would let the parser's recursion reach the stack's end.
     static constexpr int kMaxJsonDepth = 1000;
     static constexpr int kMaxTemplateDepth = 200;
+    // Ten times the default: each object costs the reader a few hundred bytes before it is built.
+    static constexpr size_t kMaxObjects = 2000000;
 };
 }  // namespace content
 
@@ -31,7 +33,7 @@ struct Content {
     static std::string Root();
     static std::string TemplatesDir();  // <root>/templates
     static std::string ScenesDir();     // <root>/scenes
-    // Out-of-range depths are clamped to 1..kMax*. Parsed content is dropped (it may read differently).
+    // Out-of-range limits are clamped to 1..kMax*. Parsed content is dropped (it may read differently).
     static void SetLimits(const content::Limits& limits);
     static content::Limits GetLimits();
 };

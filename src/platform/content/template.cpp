@@ -190,6 +190,14 @@ private:
             return -1;
         }
         if (j.contains("template")) return Instance(j, ptr, parent);
+        if (overLimit_) return -1;
+        if (nodes().size() >= limits_.maxObjects) {
+            // The template's own objects count as its includes do; a partial tree would look like content that works.
+            Error(ptr, Str("this object makes more than ", limits_.maxObjects, " objects (the limit ", Limits::kObjectsName,
+                           "); this ", d_.scene ? "scene" : "template", " is not built"));
+            overLimit_ = true;
+            return -1;
+        }
         int idx = AddNode(parent);
         bool named = false;
         const json* comps = nullptr;

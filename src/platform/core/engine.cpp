@@ -394,21 +394,78 @@ void Engine::Cleanup() {
 void Engine::Frame(double unscaledDt) {
     current_ = this;
     inFrame_ = true;
+    const bool paused = gamePaused_;
     float udt = float(std::max(unscaledDt, 0.0));
     ++Time::frameCount;
     Time::unscaledDeltaTime = udt;
     Time::unscaledTime += udt;
     Time::realtimeSinceStartup += udt;
-    float dt = std::min(udt, Time::maximumDeltaTime) * std::max(Time::timeScale, 0.f);
+    float dt = paused ? 0.f : std::min(udt, Time::maximumDeltaTime) * std::max(Time::timeScale, 0.f);
     Time::deltaTime = dt;
-    Time::smoothDeltaTime = Time::smoothDeltaTime == 0.f ? dt : Time::smoothDeltaTime * 0.8f + dt * 0.2f;
+    if (!paused) Time::smoothDeltaTime = Time::smoothDeltaTime == 0.f ? dt : Time::smoothDeltaTime * 0.8f + dt * 0.2f;
     Time::time += dt;
 
     // 1. input
     Notify(FrameStep::Input);
     systems_[int(Phase::Input)].Invoke();
 
-    // 2. Start (components enabled during Start also start this frame)
+    if (!paused) {
+        RunStarts();
+        RunFixedSteps(dt);
+
+        // 4. Update
+        Notify(FrameStep::Update);
+        RunHookList(updateList_, 1, &Component::Update, "Update");
+
+        // 5. routines, then timed calls
+        Notify(FrameStep::Routines);
+        routines_.Resume();
+        routines_.RunDueInvokes();
+
+        // 6. tweens
+        Notify(FrameStep::Tweens);
+        systems_[int(Phase::Tweens)].Invoke();
+    }
+
+    // 7. what covers the game runs on its own clock, paused or not
+    Notify(FrameStep::Overlay);
+    systems_[int(Phase::Overlay)].Invoke();
+
+    if (!paused) {
+        // 8. LateUpdate
+        Notify(FrameStep::LateUpdate);
+        RunHookList(lateList_, 2, &Component::LateUpdate, "LateUpdate");
+    }
+
+    // 9. main-thread queue
+    Notify(FrameStep::MainThreadQueue);
+    systems_[int(Phase::MainThreadQueue)].Invoke();
+
+    // 10. end of frame: destruction, then a requested scene load
+    Notify(FrameStep::EndOfFrame);
+    systems_[int(Phase::EndOfFrame)].Invoke();
+    if (!delayedDestroy_.empty()) {
+        for (auto& d : delayedDestroy_)
+            if (d.obj && Time::time + 1e-7 >= d.at) pendingDestroy_.push_back(d.obj);
+        std::erase_if(delayedDestroy_, [](const DelayedDestroy& d) { return !d.obj || Time::time + 1e-7 >= d.at; });
+    }
+    for (size_t i = 0; i < pendingDestroy_.size(); ++i)  // OnDestroy may destroy more
+        if (Object* o = pendingDestroy_[i].get()) DestroyImmediate(o);
+    pendingDestroy_.clear();
+    Cleanup();
+    if (pendingScene_ >= 0) {
+        DoSceneLoad();
+        Cleanup();
+    }
+
+    // 11. draw
+    Notify(FrameStep::Draw);
+    systems_[int(Phase::Draw)].Invoke();
+    inFrame_ = false;
+}
+
+// 2. Start (components enabled during Start also start this frame)
+void Engine::RunStarts() {
     Notify(FrameStep::Start);
     for (size_t i = 0; i < pendingStart_.size(); ++i) {
         Ref<Component> r = pendingStart_[i];
@@ -422,8 +479,10 @@ void Engine::Frame(double unscaledDt) {
         }
     }
     std::erase_if(pendingStart_, [](const Ref<Component>& r) { return !r || r->started(); });
+}
 
-    // 3. physics: fixed steps of scaled time
+// 3. physics: fixed steps of scaled time
+void Engine::RunFixedSteps(float dt) {
     fixedAccumulator_ += dt;
     const double fixed = Time::fixedDeltaTime;
     int steps = 0;
@@ -443,49 +502,6 @@ void Engine::Frame(double unscaledDt) {
         Time::deltaTime = dt;
     }
     if (steps == 16) fixedAccumulator_ = 0;  // spiral of death: drop the backlog
-
-    // 4. Update
-    Notify(FrameStep::Update);
-    RunHookList(updateList_, 1, &Component::Update, "Update");
-
-    // 5. routines, then timed calls
-    Notify(FrameStep::Routines);
-    routines_.Resume();
-    routines_.RunDueInvokes();
-
-    // 6. tweens
-    Notify(FrameStep::Tweens);
-    systems_[int(Phase::Tweens)].Invoke();
-
-    // 7. LateUpdate
-    Notify(FrameStep::LateUpdate);
-    RunHookList(lateList_, 2, &Component::LateUpdate, "LateUpdate");
-
-    // 8. main-thread queue
-    Notify(FrameStep::MainThreadQueue);
-    systems_[int(Phase::MainThreadQueue)].Invoke();
-
-    // 9. end of frame: destruction, then a requested scene load
-    Notify(FrameStep::EndOfFrame);
-    systems_[int(Phase::EndOfFrame)].Invoke();
-    if (!delayedDestroy_.empty()) {
-        for (auto& d : delayedDestroy_)
-            if (d.obj && Time::time + 1e-7 >= d.at) pendingDestroy_.push_back(d.obj);
-        std::erase_if(delayedDestroy_, [](const DelayedDestroy& d) { return !d.obj || Time::time + 1e-7 >= d.at; });
-    }
-    for (size_t i = 0; i < pendingDestroy_.size(); ++i)  // OnDestroy may destroy more
-        if (Object* o = pendingDestroy_[i].get()) DestroyImmediate(o);
-    pendingDestroy_.clear();
-    Cleanup();
-    if (pendingScene_ >= 0) {
-        DoSceneLoad();
-        Cleanup();
-    }
-
-    // 10. draw
-    Notify(FrameStep::Draw);
-    systems_[int(Phase::Draw)].Invoke();
-    inFrame_ = false;
 }
 
 }  // namespace jd

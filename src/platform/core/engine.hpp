@@ -8,10 +8,18 @@
 //   4. Update
 //   5. Routines         routines that are due resume, then due timed calls run
 //   6. Tweens           Phase::Tweens
-//   7. LateUpdate
-//   8. Main-thread queue Phase::MainThreadQueue
-//   9. End of frame     destroyed objects are removed; a requested scene load happens
-//  10. Draw             Phase::Draw (windowed) / nothing (headless)
+//   7. Overlay          Phase::Overlay: screens that cover the game (a full-screen ad's own countdown)
+//   8. LateUpdate
+//   9. Main-thread queue Phase::MainThreadQueue
+//  10. End of frame     destroyed objects are removed; a requested scene load happens
+//  11. Draw             Phase::Draw (windowed) / nothing (headless)
+//
+// While the game is paused (SetGamePaused: a full-screen ad covers it, as another app's screen covers a
+// phone's game) a frame runs only 1, 7, 9, 10 and 11: no game time passes (Time::time stands, deltaTime
+// is 0) and nothing of the game moves (no Start, physics, Update, routines, timed calls, tweens or
+// LateUpdate), while input, the covering screen, outside answers, destruction and drawing go on. The
+// unscaled clock and frameCount keep counting: they are the frames' own, so the cover's countdown and
+// a script stay deterministic. A pause or resume asked during a frame takes effect from the next one.
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,11 +47,11 @@ private:
     std::vector<GameObject*> roots_;
 };
 
-enum class Phase { Input, PhysicsStep, PhysicsContacts, Tweens, MainThreadQueue, EndOfFrame, Draw, Count };
+enum class Phase { Input, PhysicsStep, PhysicsContacts, Tweens, Overlay, MainThreadQueue, EndOfFrame, Draw, Count };
 
 // The frame steps in order, for tests and the developer overlay.
 enum class FrameStep { Input, Start, FixedUpdate, PhysicsStep, PhysicsContacts, Update, Routines, Tweens,
-                       LateUpdate, MainThreadQueue, EndOfFrame, Draw };
+                       Overlay, LateUpdate, MainThreadQueue, EndOfFrame, Draw };
 
 struct EngineOptions {
     float fixedDeltaTime = 0.02f;
@@ -63,6 +71,10 @@ public:
 
     // One rendered frame that took `unscaledDt` seconds of real time.
     void Frame(double unscaledDt);
+
+    // The game stands still under a screen that covers it (see the frame order above). Main thread.
+    void SetGamePaused(bool paused) { gamePaused_ = paused; }
+    bool gamePaused() const { return gamePaused_; }
 
     // Systems run at their phase, in the order they were added. Returns a token for RemoveSystem.
     EventToken AddSystem(Phase phase, std::function<void()> fn) { return systems_[int(phase)].Subscribe(std::move(fn)); }
@@ -125,6 +137,8 @@ private:
     void DestroyComponentNow(Component* c);
     void Cleanup();
     void DoSceneLoad();
+    void RunStarts();
+    void RunFixedSteps(float dt);
     void RunHookList(HookList& list, int slot, void (Component::*hook)(), const char* name);
     void Notify(FrameStep s) {
         if (!stepObserver.empty()) stepObserver.Invoke(s);
@@ -158,6 +172,7 @@ private:
     double fixedAccumulator_ = 0;
     bool inFrame_ = false;
     bool focused_ = true;  // an app starts in the foreground
+    bool gamePaused_ = false;
     bool objectsDestroyed_ = false;     // something awaits removal in Cleanup
     bool componentsDestroyed_ = false;
 };

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include "platform/core/log.hpp"
 
@@ -64,6 +66,74 @@ FileRead ReadFileText(const std::string& path, size_t maxBytes, std::string& tex
         return FileRead::TooLarge;
     }
     return FileRead::Ok;
+}
+
+std::string WriteWord(std::string_view text) {
+    if (text.empty()) return "-";
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c <= ' ' || c >= 0x7f || c == '%') {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += ch;
+        }
+    }
+    return out == "-" ? "%2D" : out;
+}
+
+bool ReadWord(std::string_view word, std::string& text) {
+    text.clear();
+    if (word == "-") return true;
+    if (word.empty()) return false;
+    auto hex = [](char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    for (size_t i = 0; i < word.size(); ++i) {
+        const auto c = static_cast<unsigned char>(word[i]);
+        if (c <= ' ' || c >= 0x7f) return false;
+        if (c != '%') {
+            text += char(c);
+            continue;
+        }
+        if (i + 2 >= word.size()) return false;
+        const int hi = hex(word[i + 1]), lo = hex(word[i + 2]);
+        if (hi < 0 || lo < 0) return false;
+        text += char(hi * 16 + lo);
+        i += 2;
+    }
+    return true;
+}
+
+std::vector<FileHash> HashFiles(const std::string& root) {
+    namespace fs = std::filesystem;
+    std::vector<FileHash> out;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        FileHash f{it->path().lexically_relative(root).generic_string(), 0};
+        std::ifstream in(it->path(), std::ios::binary);
+        if (in) {
+            uint64_t h = 14695981039346656037ull;
+            char buf[1 << 16];
+            while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+                for (std::streamsize i = 0; i < in.gcount(); ++i) {
+                    h ^= static_cast<unsigned char>(buf[i]);
+                    h *= 1099511628211ull;
+                }
+            }
+            f.hash = h;
+        }
+        out.push_back(std::move(f));
+    }
+    std::sort(out.begin(), out.end(), [](const FileHash& a, const FileHash& b) { return a.path < b.path; });
+    return out;
 }
 
 }  // namespace jd

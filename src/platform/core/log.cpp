@@ -23,6 +23,7 @@ std::mutex g_mutex;
 std::vector<SinkEntry> g_sinks;
 int g_nextId = 0;
 std::atomic<bool> g_console{true};
+std::atomic<bool> g_debug{false};
 std::shared_ptr<spdlog::logger> g_file;
 std::thread::id g_main = std::this_thread::get_id();
 thread_local bool t_inSink = false;
@@ -31,7 +32,7 @@ spdlog::logger& Console() {
     static auto logger = [] {
         auto l = spdlog::stderr_color_mt("jellydash");
         l->set_pattern("%^[%l]%$ %v");
-        l->set_level(spdlog::level::info);  // debug lines still reach the log file and sinks
+        l->set_level(g_debug ? spdlog::level::debug : spdlog::level::info);
         return l;
     }();
     return *logger;
@@ -60,11 +61,12 @@ void MarkMainThread() { g_main = std::this_thread::get_id(); }
 bool IsMainThread() { return std::this_thread::get_id() == g_main; }
 
 void Write(LogLevel level, std::string_view message) {
-    if (g_console) Console().log(ToSpd(level), "{}", message);
+    const bool out = level != LogLevel::Debug || g_debug;
+    if (g_console && out) Console().log(ToSpd(level), "{}", message);
     std::vector<SinkEntry> sinks;
     {
         std::lock_guard lk(g_mutex);
-        if (g_file) g_file->log(ToSpd(level), "{}", message);
+        if (g_file && out) g_file->log(ToSpd(level), "{}", message);
         sinks = g_sinks;
     }
     if (t_inSink) return;  // a sink that logs must not recurse
@@ -88,11 +90,21 @@ void RemoveSink(int id) {
 
 void SetConsole(bool on) { g_console = on; }
 
+void SetDebugOutput(bool on) {
+    g_debug = on;
+    Console().set_level(on ? spdlog::level::debug : spdlog::level::info);
+    std::lock_guard lk(g_mutex);
+    if (g_file) g_file->set_level(on ? spdlog::level::debug : spdlog::level::info);
+}
+
+bool DebugOutput() { return g_debug; }
+
 void SetFile(const std::string& path) {
     std::lock_guard lk(g_mutex);
     try {
         g_file = spdlog::basic_logger_st("jellydash-file", path, false);
         g_file->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
+        g_file->set_level(g_debug ? spdlog::level::debug : spdlog::level::info);
         g_file->flush_on(spdlog::level::warn);
     } catch (const std::exception& e) {
         g_file.reset();

@@ -22,6 +22,10 @@ int AddSink(Sink s, bool allThreads = false);
 void RemoveSink(int id);
 // Console output off (benchmarks, quiet tests); sinks still see every line.
 void SetConsole(bool on);
+// Whether debug lines are written to the console and the log file (off by default; the ad layer's
+// "UseLogs" switches it). Sinks see them either way.
+void SetDebugOutput(bool on);
+bool DebugOutput();
 // Also write to this file (the data folder's log).
 void SetFile(const std::string& path);
 void MarkMainThread();

@@ -1,10 +1,12 @@
 #include "platform/core/trace.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <set>
 
 #include "platform/core/log.hpp"
 #include "platform/core/time.hpp"
@@ -103,40 +105,43 @@ TraceEvent::~TraceEvent() {
     }
 }
 
-void TraceEvent::Key(std::string_view key) {
+bool TraceEvent::Key(std::string_view key) {
+    const bool taken = key == "t" || key == "frame" || key == "type" ||
+                       std::find(keys_.begin(), keys_.end(), key) != keys_.end();
+    if (taken) {
+        static std::set<std::string, std::less<>> told;
+        if (told.insert(std::string(key)).second) {
+            std::string_view type = std::string_view(line_).substr(line_.find("\"type\":") + 7);
+            Log::Error(Str("trace: a ", type.substr(0, type.find(',')), " line sets '", key,
+                           "' twice; the second value is left out"));
+        }
+        return false;
+    }
+    keys_.emplace_back(key);
     line_ += ',';
     Trace::AppendEscaped(line_, key);
     line_ += ':';
+    return true;
 }
 
 TraceEvent& TraceEvent::Field(std::string_view key, std::string_view v) {
-    if (!active_) return *this;
-    Key(key);
-    Trace::AppendEscaped(line_, v);
+    if (active_ && Key(key)) Trace::AppendEscaped(line_, v);
     return *this;
 }
 TraceEvent& TraceEvent::Field(std::string_view key, bool v) {
-    if (!active_) return *this;
-    Key(key);
-    line_ += v ? "true" : "false";
+    if (active_ && Key(key)) line_ += v ? "true" : "false";
     return *this;
 }
 TraceEvent& TraceEvent::Field(std::string_view key, int64_t v) {
-    if (!active_) return *this;
-    Key(key);
-    line_ += std::to_string(v);
+    if (active_ && Key(key)) line_ += std::to_string(v);
     return *this;
 }
 TraceEvent& TraceEvent::Field(std::string_view key, float v) {
-    if (!active_) return *this;
-    Key(key);
-    Trace::AppendFloat(line_, v);
+    if (active_ && Key(key)) Trace::AppendFloat(line_, v);
     return *this;
 }
 TraceEvent& TraceEvent::Raw(std::string_view key, std::string_view json) {
-    if (!active_) return *this;
-    Key(key);
-    line_ += json;
+    if (active_ && Key(key)) line_ += json;
     return *this;
 }
 

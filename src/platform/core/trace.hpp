@@ -1,8 +1,10 @@
 #pragma once
 // The trace: one JSON object per line with "t" (game clock), "frame", "type" and the event's fields.
-// Nothing from the wall clock enters it, so a seed and a script reproduce it byte for byte.
+// Nothing from the wall clock enters it, so a seed and a script reproduce it byte for byte. Every line
+// is valid JSON with unique keys: a field whose key the line already has is a programming error, logged
+// once per key and left out of the line.
 //
-//   TraceEvent("sound").Field("type", "Win");   // written when the temporary goes out of scope
+//   TraceEvent("sound").Field("name", "Win");   // written when the temporary goes out of scope
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -30,9 +32,11 @@ public:
     TraceEvent& Raw(std::string_view key, std::string_view json);
 
 private:
-    void Key(std::string_view key);
+    // False (and the field is left out) for a key the line already has.
+    bool Key(std::string_view key);
     bool active_;
     std::string line_;
+    std::vector<std::string> keys_;
 };
 
 namespace Trace {

@@ -6,13 +6,17 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 
 #include "platform/core/log.hpp"
 #include "platform/core/trace.hpp"
 
 extern char** environ;
+
+namespace fs = std::filesystem;
 
 namespace jd {
 
@@ -45,23 +49,49 @@ std::string OpenURL::Problem(std::string_view a) {
     return "only http, https and mailto addresses are opened";
 }
 
-bool OpenURL::Open(std::string_view address) {
-    std::string a(address);
-    std::string problem = Problem(address);
-    if (!problem.empty()) {
-        TraceEvent("open_url").Field("url", a).Field("result", "refused");
-        Log::Error(Str("open url: refused '", a, "': ", problem));
-        return false;
-    }
+namespace {
+bool Refuse(const std::string& what, const std::string& problem) {
+    TraceEvent("open_url").Field("url", what).Field("result", "refused");
+    Log::Error(Str("open url: refused '", what, "': ", problem));
+    return false;
+}
+
+// An address that passed its checks goes to the handler.
+bool Launch(const std::string& a) {
     bool ok = false;
     try {
-        ok = g_launcher ? g_launcher(a) : SpawnXdgOpen(a);
+        ok = g_launcher ? g_launcher(a) : OpenURL::SpawnXdgOpen(a);
     } catch (const std::exception& e) {
         Log::Error(Str("open url: cannot open '", a, "': ", e.what()));
     }
     TraceEvent("open_url").Field("url", a).Field("result", ok ? "opened" : "failed");
     if (ok) Log::Info(Str("open url: ", a));
     return ok;
+}
+}  // namespace
+
+bool OpenURL::Open(std::string_view address) {
+    std::string a(address);
+    std::string problem = Problem(address);
+    return problem.empty() ? Launch(a) : Refuse(a, problem);
+}
+
+bool OpenURL::OpenLocalPage(const std::string& path) {
+    std::error_code ec;
+    fs::path file = fs::weakly_canonical(fs::absolute(path, ec), ec);
+    if (ec || !fs::is_regular_file(file, ec)) return Refuse(path, "there is no such file");
+    // Percent-encoded, so a space or a '#' in a folder name cannot end the path early.
+    std::string url = "file://";
+    for (unsigned char c : file.string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            url += char(c);
+        } else {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", c);
+            url += buf;
+        }
+    }
+    return Launch(url);
 }
 
 void OpenURL::SetLauncher(Launcher launcher) { g_launcher = std::move(launcher); }

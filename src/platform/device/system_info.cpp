@@ -179,6 +179,19 @@ BatteryStatus SystemInfo::batteryStatus() {
     return result;
 }
 
+std::string SystemInfo::systemLanguage() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* v = std::getenv(name);
+        if (!v || !*v) continue;
+        std::string_view locale(v);
+        if (locale == "C" || locale == "POSIX" || locale.rfind("C.", 0) == 0) return "en";
+        std::string code;
+        for (char c : locale.substr(0, locale.find_first_of("_.@"))) code += char(std::tolower(static_cast<unsigned char>(c)));
+        return code.empty() ? "en" : code;
+    }
+    return "en";
+}
+
 std::string SystemInfo::deviceModel() {
     std::string root = Root();
     std::string vendor = ReadFile(Under(root, "/sys/devices/virtual/dmi/id/sys_vendor"));

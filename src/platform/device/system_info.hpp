@@ -24,6 +24,9 @@ struct SystemInfo {
     static BatteryStatus batteryStatus();
     // Vendor and product from the firmware tables, else the device-tree model, else the architecture.
     static std::string deviceModel();
+    // The system's language as a lower-case ISO 639 code ("en", "de"), from LC_ALL, LC_MESSAGES or
+    // LANG, the first that is set; the C and POSIX locales (and none at all) are English.
+    static std::string systemLanguage();
 
     // The OS says memory is short: raises Engine::lowMemory. Main thread only (a backend that hears it
     // elsewhere posts it to the main thread first).

@@ -5,15 +5,19 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <ctime>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -104,7 +108,11 @@ public:
     }  // no logging: this may run after the log is gone
 
     std::mutex mutex;
+    std::condition_variable transactionEnded;
     Map values;
+
+    // Another thread's transaction is open: its writes are not whole yet.
+    bool Busy() const { return txDepth_ > 0 && txOwner_ != std::this_thread::get_id(); }
 
     // --- reads ---
     template <class T>
@@ -117,10 +125,9 @@ public:
     // --- writes ---
     void Set(std::string_view key, Value v, Logs& logs) {
         if (db_) {
-            if (!readOnly_) Upsert(key, v, logs);
+            if (Writable()) Upsert(key, v, logs);
         } else {
-            NoteMemoryWrite(logs);
-            touched_.emplace(key);
+            NoteMemoryWrite(key, logs);
         }
         auto it = values.find(key);
         if (it == values.end())
@@ -130,29 +137,83 @@ public:
     }
 
     void Delete(std::string_view key, Logs& logs) {
-        if (db_ && readOnly_) {
+        if (db_ && !Writable()) {
         } else if (db_) {
             sqlite3_stmt* s = delete_.get();
             sqlite3_bind_text(s, 1, Ptr(key), int(key.size()), SQLITE_STATIC);
             Finish(s, Str("delete '", key, "'"), logs);
         } else {
-            NoteMemoryWrite(logs);
-            touched_.emplace(key);
+            NoteMemoryWrite(key, logs);
         }
         auto it = values.find(key);
         if (it != values.end()) values.erase(it);
     }
 
     void DeleteAll(Logs& logs) {
-        if (db_ && readOnly_) {
+        if (db_ && !Writable()) {
         } else if (db_) {
             Finish(deleteAll_.get(), "delete all", logs);
-        } else {
+        } else if (!memoryOnly_) {
             NoteMemoryWrite(logs);
             cleared_ = true;
             touched_.clear();
         }
         values.clear();
+    }
+
+    // --- transactions ---
+    void Begin(Logs& logs) {
+        if (txDepth_++ > 0) return;
+        txOwner_ = std::this_thread::get_id();
+        txValues_ = values;
+        txTouched_ = touched_;
+        txCleared_ = cleared_;
+        txFailed_ = false;
+        txOpen_ = false;
+        if (!db_ || readOnly_) return;
+        int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        txOpen_ = rc == SQLITE_OK;
+        if (!txOpen_) Failed(Str("start storing a change in '", path_, "': ", SqlError(db_, rc)), logs);
+    }
+
+    // The outermost end commits; `undo` (an exception is leaving the step) puts everything back instead.
+    void End(bool undo, Logs& logs) {
+        if (txDepth_ == 0 || --txDepth_ > 0) return;
+        if (txOpen_) {
+            int rc = SQLITE_OK;
+            if (!undo && !txFailed_) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+            if (undo || txFailed_ || rc != SQLITE_OK) {
+                if (rc != SQLITE_OK) Failed(Str("store a change in '", path_, "': ", SqlError(db_, rc)), logs);
+                if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            } else {
+                Recovered(logs);
+            }
+        }
+        if (undo) {
+            values = std::move(txValues_);
+            touched_ = std::move(txTouched_);
+            cleared_ = txCleared_;
+        }
+        txValues_.clear();
+        txTouched_.clear();
+        txOpen_ = txFailed_ = false;
+        txOwner_ = {};
+    }
+
+    // --- a store that is only memory (replays) ---
+    void OpenInMemory(const std::vector<PlayerPrefs::Entry>& entries, Logs& logs) {
+        Close(logs);
+        memoryOnly_ = true;
+        for (const auto& e : entries) std::visit([&](const auto& v) { values[e.key] = Value(v); }, e.value);
+    }
+
+    std::vector<PlayerPrefs::Entry> Entries() const {
+        std::vector<PlayerPrefs::Entry> out;
+        out.reserve(values.size());
+        for (const auto& kv : values)  // not a structured binding: clang before 16 cannot capture one
+            std::visit([&](const auto& x) { out.push_back({kv.first, x}); }, kv.second);
+        std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.key < b.key; });
+        return out;
     }
 
     void Save(Logs& logs) {
@@ -167,7 +228,7 @@ public:
 
     // --- file ---
     bool Open(const std::string& dataDir, Logs& logs) {
-        if (db_) Close();
+        if (db_ || memoryOnly_) Close(logs);
         // The file is the truth; what was written in memory meanwhile is applied over it below.
         Map memory = std::move(values);
         values.clear();
@@ -269,12 +330,18 @@ public:
         return true;
     }
 
-    void Close() {
+    void Close(Logs& logs) {
+        // A step still open when the store closes is stored as it stands.
+        if (txDepth_ > 0) {
+            txDepth_ = 1;
+            End(false, logs);
+        }
         CloseDb();
         Unlock();
         values.clear();
         touched_.clear();
         cleared_ = false;
+        memoryOnly_ = false;
     }
 
     bool IsOpen() const { return db_ != nullptr; }
@@ -508,19 +575,39 @@ private:
         sqlite3_reset(s);
         sqlite3_clear_bindings(s);
         if (rc == SQLITE_DONE) {
-            if (failing_) logs.Add(LogLevel::Info, Str("preferences: writes to '", path_, "' work again"));
-            failing_ = false;
+            // Inside a step the commit says whether the writes reached the file.
+            if (txDepth_ == 0) Recovered(logs);
             return true;
         }
-        if (!failing_)
-            logs.Add(LogLevel::Error, Str("preferences: cannot ", what, " in '", path_, "': ", SqlError(db_, rc),
-                                          "; the value is kept for this run only"));
-        failing_ = true;
+        Failed(Str(what, " in '", path_, "': ", SqlError(db_, rc)), logs);
+        // SQLite may have rolled the step back already; the rest of it must not go in on its own.
+        if (txDepth_ > 0) txFailed_ = true;
         return false;
     }
 
+    // Only the first failure of a run of them is logged, so a full disk does not flood the log.
+    void Failed(const std::string& what, Logs& logs) {
+        if (!failing_)
+            logs.Add(LogLevel::Error, Str("preferences: cannot ", what, "; the ", txDepth_ > 0 ? "change" : "value",
+                                          " is kept for this run only"));
+        failing_ = true;
+    }
+    void Recovered(Logs& logs) {
+        if (failing_) logs.Add(LogLevel::Info, Str("preferences: writes to '", path_, "' work again"));
+        failing_ = false;
+    }
+
+    // The file takes writes: not read-only, and not inside a step whose writes already failed.
+    bool Writable() const { return !readOnly_ && !(txDepth_ > 0 && (txFailed_ || !txOpen_)); }
+
+    // A write while no file is open, applied to the next one that opens (a store in memory only has none).
+    void NoteMemoryWrite(std::string_view key, Logs& logs) {
+        if (memoryOnly_) return;
+        touched_.emplace(key);
+        NoteMemoryWrite(logs);
+    }
     void NoteMemoryWrite(Logs& logs) {
-        if (warnedMemory_) return;
+        if (memoryOnly_ || warnedMemory_) return;
         warnedMemory_ = true;
         logs.Add(LogLevel::Warning, "preferences: written while no store is open; kept in memory until one is opened");
     }
@@ -590,6 +677,15 @@ private:
     KeySet touched_;
     bool cleared_ = false;
     bool warnedMemory_ = false;
+    bool memoryOnly_ = false;  // OpenInMemory: no file, ever
+    // The open transaction: its depth and thread, and what to put back if it is undone.
+    int txDepth_ = 0;
+    std::thread::id txOwner_;
+    bool txOpen_ = false;    // BEGIN succeeded on the file
+    bool txFailed_ = false;  // a write inside failed: the file keeps none of the step
+    Map txValues_;
+    KeySet txTouched_;
+    bool txCleared_ = false;
 };
 
 Store& S() {
@@ -597,39 +693,46 @@ Store& S() {
     return store;
 }
 
+// The store's lock, once no other thread is inside a transaction.
+std::unique_lock<std::mutex> Lock(Store& s) {
+    std::unique_lock lk(s.mutex);
+    s.transactionEnded.wait(lk, [&] { return !s.Busy(); });
+    return lk;
+}
+
 }  // namespace
 
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
     Store& s = S();
-    std::lock_guard lk(s.mutex);
+    auto lk = Lock(s);
     const int32_t* v = s.Find<int32_t>(key);
     return v ? *v : defaultValue;
 }
 
 float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
     Store& s = S();
-    std::lock_guard lk(s.mutex);
+    auto lk = Lock(s);
     const float* v = s.Find<float>(key);
     return v ? *v : defaultValue;
 }
 
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
     Store& s = S();
-    std::lock_guard lk(s.mutex);
+    auto lk = Lock(s);
     const std::string* v = s.Find<std::string>(key);
     return v ? *v : std::string(defaultValue);
 }
 
 bool PlayerPrefs::HasKey(std::string_view key) {
     Store& s = S();
-    std::lock_guard lk(s.mutex);
+    auto lk = Lock(s);
     return s.values.find(key) != s.values.end();
 }
 
 void PlayerPrefs::SetInt(std::string_view key, int value) {
     Logs logs;
     Store& s = S();
-    std::lock_guard lk(s.mutex);
+    auto lk = Lock(s);
     s.Set(key, int32_t(value), logs);
 }
 
@@ -640,67 +743,109 @@ void PlayerPrefs::SetFloat(std::string_view key, float value) {
         return;
     }
     Store& s = S();
-    std::lock_guard lk(s.mutex);
+    auto lk = Lock(s);
     s.Set(key, value, logs);
 }
 
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
     Logs logs;
     Store& s = S();
-    std::lock_guard lk(s.mutex);
+    auto lk = Lock(s);
     s.Set(key, std::string(value), logs);
 }
 
 void PlayerPrefs::DeleteKey(std::string_view key) {
     Logs logs;
     Store& s = S();
-    std::lock_guard lk(s.mutex);
+    auto lk = Lock(s);
     s.Delete(key, logs);
 }
 
 void PlayerPrefs::DeleteAll() {
     Logs logs;
     Store& s = S();
-    std::lock_guard lk(s.mutex);
+    auto lk = Lock(s);
     s.DeleteAll(logs);
 }
 
 void PlayerPrefs::Save() {
     Logs logs;
     Store& s = S();
-    std::lock_guard lk(s.mutex);
+    auto lk = Lock(s);
     s.Save(logs);
 }
 
 bool PlayerPrefs::Open(const std::string& dataDir) {
     Logs logs;
     Store& s = S();
-    std::lock_guard lk(s.mutex);
-    return s.Open(dataDir, logs);
+    bool ok;
+    {
+        auto lk = Lock(s);
+        ok = s.Open(dataDir, logs);
+    }
+    s.transactionEnded.notify_all();
+    return ok;
 }
 
 void PlayerPrefs::Close() {
+    Logs logs;
     Store& s = S();
-    std::lock_guard lk(s.mutex);
-    s.Close();
+    {
+        auto lk = Lock(s);
+        s.Close(logs);
+    }
+    s.transactionEnded.notify_all();
 }
 
 bool PlayerPrefs::IsOpen() {
     Store& s = S();
-    std::lock_guard lk(s.mutex);
+    auto lk = Lock(s);
     return s.IsOpen();
 }
 
 bool PlayerPrefs::IsReadOnly() {
     Store& s = S();
-    std::lock_guard lk(s.mutex);
+    auto lk = Lock(s);
     return s.IsReadOnly();
 }
 
 std::string PlayerPrefs::Path() {
     Store& s = S();
-    std::lock_guard lk(s.mutex);
+    auto lk = Lock(s);
     return s.path();
+}
+
+PlayerPrefs::Transaction::Transaction() : uncaught_(std::uncaught_exceptions()) {
+    Logs logs;
+    Store& s = S();
+    auto lk = Lock(s);
+    s.Begin(logs);
+}
+
+PlayerPrefs::Transaction::~Transaction() {
+    Logs logs;
+    Store& s = S();
+    {
+        std::lock_guard lk(s.mutex);  // this thread's own transaction: never waits
+        s.End(std::uncaught_exceptions() > uncaught_, logs);
+    }
+    s.transactionEnded.notify_all();
+}
+
+std::vector<PlayerPrefs::Entry> PlayerPrefs::Entries() {
+    Store& s = S();
+    auto lk = Lock(s);
+    return s.Entries();
+}
+
+void PlayerPrefs::OpenInMemory(const std::vector<Entry>& entries) {
+    Logs logs;
+    Store& s = S();
+    {
+        auto lk = Lock(s);
+        s.OpenInMemory(entries, logs);
+    }
+    s.transactionEnded.notify_all();
 }
 
 }  // namespace jd

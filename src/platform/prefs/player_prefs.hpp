@@ -4,6 +4,7 @@
 //
 // - Every setter is its own committed transaction: once it returns, the value survives the process being
 //   killed (WAL journal, synchronous=NORMAL). Save() also makes it survive a power cut (checkpoint + fsync).
+//   A Transaction makes several writes one: a change the game makes as one step is stored whole or not.
 // - Reads come from an in-memory copy that is loaded from the file at Open and written through by every
 //   setter, so the file stays the truth and reads cost a hash lookup.
 // - Each key holds one type. A getter of another type than the stored one returns its default (GetInt on
@@ -15,8 +16,11 @@
 // - One process writes a store at a time (a lock file beside it, freed when the process dies). A second
 //   instance, or one whose data folder cannot be written, reads the stored values and saves nothing.
 // - Safe to call from any thread (one mutex); the game uses it from the main thread.
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 namespace jd {
 
@@ -49,6 +53,34 @@ public:
     static std::string Path();
 
     static constexpr const char* kFileName = "prefs.sqlite3";
+
+    // Everything set or deleted while one lives is stored as one change: whenever the process dies, the
+    // file holds all of it or none of it. The game opens one around each change it makes as one step (an
+    // unlock, a reward, a level's completion, a setting with its companions). Reads inside it see the new
+    // values at once. A nested one joins the outermost, which commits when it ends; a commit that fails
+    // (a full disk) keeps the values for this run only, as a failed single write does. Left by an
+    // exception, it is undone, in memory too. Other threads' calls wait until it ends.
+    class Transaction {
+    public:
+        Transaction();
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+
+    private:
+        int uncaught_;
+    };
+
+    // Every stored value, ordered by key: what a run starts from, for its recording.
+    struct Entry {
+        std::string key;
+        std::variant<int32_t, float, std::string> value;
+        bool operator==(const Entry&) const = default;
+    };
+    static std::vector<Entry> Entries();
+    // A store in memory only, holding `entries`: no file is read or written and nothing is said about it
+    // (a replay runs on the values its recording started from). Close() or Open() ends it.
+    static void OpenInMemory(const std::vector<Entry>& entries);
 };
 
 }  // namespace jd

@@ -55,6 +55,9 @@ std::vector<std::shared_ptr<Material>> ParseMaterials(const std::string& path, s
             } else if (key == "texture") {
                 if (v.is_string()) mat->mainTexture = v.get<std::string>();
                 else report({path, p, "expected a texture name"});
+            } else if (key == "shader") {
+                if (v.is_string() && !v.get<std::string>().empty()) mat->shader = v.get<std::string>();
+                else report({path, p, "expected a shader name (Standard, Unlit, Jelly)"});
             } else if (key == "transparency" || key == "glossiness") {
                 if (!v.is_number()) {
                     report({path, p, "expected a number from 0 to 1"});

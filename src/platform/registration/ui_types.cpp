@@ -25,6 +25,7 @@ JD_REGISTER_COMPONENT(RectTransform) {
     t.Field("pivot", &RectTransform::pivot);
     t.Field("sizeDelta", &RectTransform::sizeDelta);
     t.Field("anchoredPosition", &RectTransform::anchoredPosition);
+    t.Field("shrinkToFit", &RectTransform::shrinkToFit);
 }
 
 JD_REGISTER_COMPONENT(Canvas) {
@@ -34,6 +35,7 @@ JD_REGISTER_COMPONENT(Canvas) {
     t.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
     t.Field("sortingOrder", &Canvas::sortingOrder);
     t.Field("overrideSorting", &Canvas::overrideSorting);
+    t.Field("fitSafeArea", &Canvas::fitSafeArea);
 }
 
 JD_REGISTER_COMPONENT(CanvasGroup) {

@@ -24,6 +24,8 @@ public:
     explicit Material(std::string n) : name(std::move(n)) {}
 
     std::string name;
+    // "Standard", "Unlit", or "Jelly": a soft solid that looks translucent (its colour glows through the
+    // shaded side and rim) but hides everything behind its front surface.
     std::string shader = "Standard";
     Color color;                   // "_Color"
     std::string mainTexture;       // texture name ("" = none); "_MainTex"

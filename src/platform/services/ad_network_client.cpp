@@ -33,6 +33,7 @@ namespace {
 using namespace overlay;
 
 constexpr float kDpToCanvas = 3.f;  // a 1080-unit-wide canvas is a 360 dp wide phone screen
+constexpr float kBannerDp = 50.f;
 constexpr int kOverlayOrder = 1000;
 constexpr int kViewOrder = 900;
 
@@ -79,6 +80,11 @@ Vector2 AnchorOf(int position) {
 }
 
 Color NetworkColour(bool primary) { return primary ? Color(0.93f, 0.45f, 0.18f, 1.f) : Color(0.2f, 0.45f, 0.9f, 1.f); }
+
+// A full-screen ad pauses the game under it, as another app's screen does on a phone.
+void CoverGame(bool covered) {
+    if (Engine* e = Engine::Current()) e->SetGamePaused(covered);
+}
 
 std::string CountdownText(AdKind kind, double remaining) {
     int s = int(std::ceil(std::max(0.0, remaining)));
@@ -134,14 +140,15 @@ const AdNetworkSettings& AdNetworkClient::settings() const {
 }
 
 namespace {
-// Ticks the full-screen countdown and shows or hides views on the main thread, once per frame.
+// Ticks the full-screen countdown and shows or hides views on the main thread, once per frame, paused
+// game or not: the ad runs on the frames' own clock.
 void TickScreens();
 void InstallTick() {
     Engine* e = Engine::Current();
     if (!e || e->serial() == g_tickEngine) return;
     g_tickEngine = e->serial();
     g_showing.reset();
-    e->AddSystem(Phase::Tweens, [] { TickScreens(); });
+    e->AddSystem(Phase::Overlay, [] { TickScreens(); });
     // The secondary client tells its listener when the app leaves or returns to the foreground.
     e->applicationFocus.Subscribe([](bool focused) { AdNetworkClient::Secondary().RaiseAppState(focused); });
 }
@@ -171,12 +178,12 @@ bool AdNetworkClient::initialized() const {
     return impl_->started;
 }
 
-void AdNetworkClient::SetOption(const std::string& key, const std::string& value) {
+void AdNetworkClient::SetOption(const std::string& key, const std::string& value, bool secret) {
     {
         std::lock_guard lk(impl_->m);
         impl_->options[key] = value;
     }
-    Record(id_, "option", key, "", value);
+    Record(id_, "option", key, "", secret ? (value.empty() ? "none" : "redacted") : value);
 }
 
 std::string AdNetworkClient::Option(const std::string& key) const {
@@ -231,8 +238,8 @@ bool AdNetworkClient::Show(AdKind kind, const std::string& unit, ShowCallbacks c
     s->remaining = settings().adSeconds;
     s->callbacks = std::move(callbacks);
 
-    // The ad covers the app and takes its touches; the game's clock goes on, so timed script lines
-    // (headless "ad close" / "ad watch") still come due while it is up.
+    // The ad covers the app and takes its touches, and the game stands still under it until it closes
+    // (a script's clock goes on, so "ad close" / "ad watch" come due while it is up).
     GameObject* root = ScreenRoot("AdOverlay", kOverlayOrder);
     GameObject* back = Child(root, "Backdrop");
     RectTransform::Of(back)->Stretch();
@@ -257,6 +264,7 @@ bool AdNetworkClient::Show(AdKind kind, const std::string& unit, ShowCallbacks c
     s->countdown = count;
     s->hint = hint;
     g_showing = std::move(s);
+    CoverGame(true);
 
     const AdNetworkSettings& cfg = settings();
     double usd = kind == AdKind::Rewarded ? cfg.rewardedUsd : kind == AdKind::AppOpen ? cfg.appOpenUsd : cfg.interstitialUsd;
@@ -270,12 +278,18 @@ bool AdNetworkClient::Show(AdKind kind, const std::string& unit, ShowCallbacks c
     return true;
 }
 
+// The view's canvas is an overlay ScreenRoot: reference 1080 x 1920, matching width and height alike.
+float AdNetworkClient::BannerStripPixels(Vector2 screen) {
+    return kBannerDp * kDpToCanvas * Canvas::ScaleFor(screen, overlay::kReference, overlay::kMatch);
+}
+
 bool AdNetworkClient::FullScreenShowing() { return g_showing != nullptr; }
 GameObject* AdNetworkClient::FullScreenObject() { return g_showing ? g_showing->overlay.get() : nullptr; }
 
 bool AdNetworkClient::CloseFullScreen(bool watchedToEnd) {
     if (!g_showing) return false;
     std::unique_ptr<Showing> s = std::move(g_showing);
+    CoverGame(false);
     if (watchedToEnd) s->remaining = 0;
     const bool earned = s->kind == AdKind::Rewarded && s->remaining <= 0;
     if (GameObject* o = s->overlay.get()) Destroy(o);
@@ -312,9 +326,15 @@ int AdNetworkClient::CreateView(AdKind kind, const std::string& unit, int positi
     GameObject* root = ScreenRoot(kind == AdKind::Mrec ? "MrecAd" : "BannerAd", kViewOrder);
     GameObject* frame = Child(root, "Frame");
     Vector2 anchor = AnchorOf(position);
-    Vector2 size = kind == AdKind::Mrec ? Vector2(300.f, 250.f) * kDpToCanvas : Vector2(widthDp * kDpToCanvas, 50.f * kDpToCanvas);
+    Vector2 size = kind == AdKind::Mrec ? Vector2(300.f, 250.f) * kDpToCanvas : Vector2(widthDp * kDpToCanvas, kBannerDp * kDpToCanvas);
     auto* rt = RectTransform::Of(frame);
     rt->SetPoint(anchor, size);
+    if (kind == AdKind::Banner && widthDp >= kFullWidthDp) {
+        // The full adaptive banner is as wide as the screen, whatever its shape.
+        rt->anchorMin.x = 0.f;
+        rt->anchorMax.x = 1.f;
+        rt->sizeDelta.x = 0.f;
+    }
     AddImage(frame, primary_ ? Color(0.98f, 0.93f, 0.85f, 1.f) : Color(0.88f, 0.93f, 1.f, 1.f), "", true);
     Text* t = AddText(frame, "Label", {0.5f, 0.5f}, size, Str(settings().name, kind == AdKind::Mrec ? " MREC 300x250" : " banner"),
                       kind == AdKind::Mrec ? 56 : 44, true);
@@ -468,7 +488,10 @@ void AdNetworkClient::Reset() {
     if (Engine::Current())
         for (auto& o : objects)
             if (GameObject* go = o.get()) Destroy(go);
-    if (g_showing && g_showing->client == this) g_showing.reset();
+    if (g_showing && g_showing->client == this) {
+        g_showing.reset();
+        CoverGame(false);
+    }
 }
 
 namespace {
@@ -477,6 +500,7 @@ void TickScreens() {
         Showing& s = *g_showing;
         if (!s.overlay) {  // torn down from outside (a test's engine): nothing left to close
             g_showing.reset();
+            CoverGame(false);
         } else {
             s.remaining -= Time::unscaledDeltaTime;
             if (Text* t = s.countdown.get()) t->text = CountdownText(s.kind, s.remaining);

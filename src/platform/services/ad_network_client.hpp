@@ -3,7 +3,8 @@
 // instances). As the real clients do, it starts, loads and answers on its own thread after a delay
 // (ClientThread): loads fill or not by the configured fill rate (drawn from the one seeded generator
 // when the load is asked), full-screen ads show as an overlay with the network's name, a countdown and
-// a close button, banners and the MREC as views at their anchors. Callbacks run on the client's
+// a close button that pauses the game under it (Engine::SetGamePaused) until it closes, banners and the
+// MREC as views at their anchors. Callbacks run on the client's
 // thread; callers post them to the main thread. Every call and answer goes to the trace ("ad" with
 // "client") and events.jsonl. Calls are main-thread only unless they say otherwise.
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/math/math.hpp"
 #include "platform/services/services_config.hpp"
 
 namespace jd {
@@ -56,8 +58,9 @@ public:
     // onStarted runs on the client's thread once the network has started.
     void Initialize(std::function<void()> onStarted);
     bool initialized() const;
-    // Options the network is told at start (age-restricted user, SDK key, consent, ...): traced.
-    void SetOption(const std::string& key, const std::string& value);
+    // Options the network is told at start (age-restricted user, SDK key, consent, ...): traced, a
+    // secret one (the SDK key) only as "redacted", never its value.
+    void SetOption(const std::string& key, const std::string& value, bool secret = false);
     std::string Option(const std::string& key) const;
 
     // Loads a full-screen ad for the unit. Nothing before the start or for an empty unit (done gets an
@@ -84,6 +87,12 @@ public:
     // The app-state notification (foreground/background) that the secondary client raises.
     void SetAppStateListener(std::function<void(bool foreground)> listener);
     void RaiseAppState(bool foreground);
+
+    // Height in pixels of a banner view on a screen of this size (50 dp): the strip a banner keeps at
+    // its edge, whether or not one is loaded (SafeArea).
+    static float BannerStripPixels(Vector2 screenSize);
+    // Banner views this wide or wider take the screen's whole width (the full adaptive banner).
+    static constexpr float kFullWidthDp = 360.f;
 
     // The full-screen ad on screen, whichever network shows it.
     static bool FullScreenShowing();

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/outside_answers.hpp"
 #include "platform/core/threads.hpp"
 #include "platform/core/time.hpp"
 
@@ -57,21 +59,41 @@ size_t ClientThread::waiting() const {
 void ClientThread::Clear() {
     std::lock_guard lk(m_);
     waiting_.clear();
+    owed_.clear();
+    seq_ = 0;  // the next run numbers its jobs from the start, as its recording does
     hasWaiting_.store(false, std::memory_order_release);
 }
 
 // Due jobs go in time order, equal times in posting order; the caller waits until all have run, and
-// jobs they post themselves wait for a later frame.
+// jobs they post themselves wait for a later frame. Each release is one answer of the client: recorded
+// by the job's number, and in a replay released in the frame its recording names instead.
 void ClientThread::ReleaseDue(double now, bool all) {
     std::unique_lock lk(m_);
     std::stable_sort(waiting_.begin(), waiting_.end(),
                      [](const Job& a, const Job& b) { return a.due < b.due || (a.due == b.due && a.seq < b.seq); });
-    size_t n = 0;
-    while (n < waiting_.size() && (all || waiting_[n].due <= now + 1e-9)) ++n;
-    if (n == 0) return;
-    for (size_t i = 0; i < n; ++i) released_.push_back(std::move(waiting_[i].fn));
-    waiting_.erase(waiting_.begin(), waiting_.begin() + long(n));
+    if (!all && OutsideAnswers::mode() == OutsideAnswers::Mode::Replay) {
+        while (auto answer = OutsideAnswers::Next(name_)) owed_.push_back(std::strtoull(answer->c_str(), nullptr, 10));
+        for (auto seq = owed_.begin(); seq != owed_.end();) {
+            auto job = std::find_if(waiting_.begin(), waiting_.end(), [&](const Job& j) { return j.seq == *seq; });
+            if (job == waiting_.end()) {
+                ++seq;  // not asked for yet in this replay
+                continue;
+            }
+            released_.push_back(std::move(job->fn));
+            waiting_.erase(job);
+            seq = owed_.erase(seq);
+        }
+    } else {
+        size_t n = 0;
+        while (n < waiting_.size() && (all || waiting_[n].due <= now + 1e-9)) ++n;
+        for (size_t i = 0; i < n; ++i) {
+            if (!all) OutsideAnswers::Took(name_, std::to_string(waiting_[i].seq));
+            released_.push_back(std::move(waiting_[i].fn));
+        }
+        waiting_.erase(waiting_.begin(), waiting_.begin() + long(n));
+    }
     hasWaiting_.store(!waiting_.empty(), std::memory_order_release);
+    if (released_.empty()) return;
     if (kThreads) {
         work_.notify_all();
         done_.wait(lk, [this] { return (released_.empty() && !running_) || stop_; });

@@ -3,8 +3,10 @@
 // clock; at the input step of the first frame whose clock has reached a job's time, the main thread
 // hands the job to the thread and waits until it has run. A job's callbacks post to the main-thread
 // queue, so what they carry is seen in that same frame's drain: the frame depends on the clock only,
-// never on how fast the thread was. Without an engine (tools) a job runs at once. Where there are no
-// threads (the browser), released jobs run on the main thread at that same step.
+// never on how fast the thread was. Each release is an outside answer (OutsideAnswers): a recorded run
+// notes it by the job's number, a replay releases the job in the frame its recording names. Without an
+// engine (tools) a job runs at once. Where there are no threads (the browser), released jobs run on the
+// main thread at that same step.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -31,7 +33,7 @@ public:
     // Runs every waiting job now, whatever its time (tests, shutdown).
     void Settle();
     size_t waiting() const;
-    // Drops waiting jobs unrun (a test or a run that ends).
+    // Drops waiting jobs unrun and numbers jobs from 0 again (a test or a run that ends).
     void Clear();
     const std::string& name() const { return name_; }
     // From inside a job: run `fn` on the main thread once the released jobs are done, in the same frame
@@ -55,6 +57,7 @@ private:
     mutable std::mutex m_;
     std::condition_variable work_, done_;
     std::vector<Job> waiting_;
+    std::vector<uint64_t> owed_;  // a replay: jobs released in the recording, not posted yet here
     std::deque<std::function<void()>> released_;
     std::vector<std::function<void()>> afterJobs_;
     bool running_ = false;  // the thread is inside a job

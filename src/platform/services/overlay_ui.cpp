@@ -20,7 +20,8 @@ GameObject* ScreenRoot(const char* name, int order) {
     RectTransform::Of(root);
     auto* canvas = root->AddComponent<Canvas>();
     canvas->sortingOrder = order;
-    canvas->matchWidthOrHeight = 0.5f;
+    canvas->referenceResolution = kReference;
+    canvas->matchWidthOrHeight = kMatch;
     return root;
 }
 

@@ -14,6 +14,10 @@ class Text;
 
 namespace overlay {
 
+// The canvas every client screen is laid out on.
+inline constexpr Vector2 kReference{1080.f, 1920.f};
+inline constexpr float kMatch = 0.5f;
+
 GameObject* ScreenRoot(const char* name, int sortingOrder);
 GameObject* Child(GameObject* parent, const char* name);
 Image* AddImage(GameObject* go, Color c, const char* sprite, bool raycast);

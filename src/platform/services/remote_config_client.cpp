@@ -1,14 +1,9 @@
 #include "platform/services/remote_config_client.hpp"
 
-#include <atomic>
-#include <fstream>
-#include <memory>
-#include <mutex>
 #include <nlohmann/json.hpp>
-#include <sstream>
-#include <thread>
 
 #include "platform/core/engine.hpp"
+#include "platform/core/file_text.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/time.hpp"
 #include "platform/core/trace.hpp"
@@ -30,13 +25,6 @@ void Record(std::string_view kind, std::string_view detail = {}) {
     AppendEventsLine("remote_config", kind, {{"detail", detail}});
 }
 
-// What one fetch found, written on its thread and read on the main thread afterwards.
-struct Fetch {
-    bool ok = false;
-    std::string text, error;
-    std::function<void(bool)> callback;
-};
-
 struct State {
     R::Settings settings;
     std::map<std::string, std::string> defaults, fetched, active;
@@ -52,41 +40,38 @@ ClientThread& Thread() {
 
 bool IsAddress(const std::string& s) { return s.rfind("http://", 0) == 0 || s.rfind("https://", 0) == 0; }
 
-// An answer over HTTP: its text, or why there is none.
-void Take(HttpResult r, Fetch& f) {
-    if (r.success()) {
-        f.ok = true;
-        f.text = std::move(r.body);
-    } else {
-        f.error = r.transportOk ? Str("HTTP status ", r.status) : r.error;
-    }
+// An answer over HTTP, with the status as the reason when it is not a success.
+HttpResult Answered(HttpResult r) {
+    if (!r.success() && r.transportOk) r.error = Str("HTTP status ", r.status);
+    return r;
 }
 
-// Runs on the fetch thread: a file source's text, or why there is none.
-void Load(const R::Settings s, Fetch& f) {
+// Runs on the fetch thread: a file source's text, or why there is none. A file is read as a script is: a
+// regular file, up to the size limit (a FIFO or /dev/zero would stop the fetch for good).
+HttpResult Load(const R::Settings& s) {
+    HttpResult r;
     if (s.source.empty()) {
-        f.error = "no remote source is set";
+        r.error = "no remote source is set";
     } else {
-        std::ifstream in(s.source, std::ios::binary);
-        std::ostringstream ss;
-        if (in && (ss << in.rdbuf())) {
-            f.ok = ss.str().size() <= s.maxBytes;
-            f.text = ss.str();
-            if (!f.ok) f.error = Str("file larger than ", s.maxBytes, " bytes");
+        std::string why;
+        if (ReadFileText(s.source, s.maxBytes, r.body, why) == FileRead::Ok) {
+            r.transportOk = true;
+            r.status = 200;
         } else {
-            f.error = "cannot read '" + s.source + "'";
+            r.error = why.rfind("larger than", 0) == 0 ? "file " + why : "cannot read '" + s.source + "': " + why;
         }
     }
+    return r;
 }
 
 // Main thread: the answer's values, or the reason the fetch failed.
-void Finish(const std::shared_ptr<Fetch>& f) {
+void Finish(const HttpResult& r, const std::function<void(bool)>& callback) {
     g.fetching = false;
-    std::string problem = f->error;
+    std::string problem = r.success() ? std::string() : r.error;
     std::map<std::string, std::string> values;
-    if (f->ok) {
+    if (r.success()) {
         std::vector<std::string> skipped;
-        if (!ParseRemoteAnswer(f->text, values, skipped)) problem = "the answer is not a JSON object";
+        if (!ParseRemoteAnswer(r.body, values, skipped)) problem = "the answer is not a JSON object";
         for (auto& k : skipped) Log::Error("remote config: value of '" + k + "' is not a text; it is left out");
     }
     if (problem.empty()) {
@@ -97,7 +82,7 @@ void Finish(const std::shared_ptr<Fetch>& f) {
         g.info.lastFetchStatus = R::FetchStatus::Failure;
         Record("fetch_failed", problem);
     }
-    if (f->callback) f->callback(true);
+    if (callback) callback(true);
 }
 
 // A continuation on the main thread in a later frame.
@@ -142,27 +127,23 @@ void R::FetchAsync(double cacheExpirationSeconds, std::function<void(bool)> done
                         cacheExpirationSeconds, " s"));
     g.info.lastFetchStatus = FetchStatus::Pending;
     g.fetching = true;
-    auto f = std::make_shared<Fetch>();
-    f->callback = std::move(done);
     const bool offline = Reachability::internetReachability() == NetworkReachability::NotReachable && IsAddress(g.settings.source);
     if (IsAddress(g.settings.source) && !offline) {
         const R::Settings& s = g.settings;
-        HttpGetAsync({s.source, s.connectSeconds, s.totalSeconds, s.maxBytes},
-                     [f](HttpResult r) {
-                         Take(std::move(r), *f);
-                         Finish(f);
-                     },
-                     s.answerSeconds, s.deterministic);
+        HttpGetAsync("remote_fetch", {s.source, s.connectSeconds, s.totalSeconds, s.maxBytes},
+                     [done = std::move(done)](const HttpResult& r) { Finish(Answered(r), done); }, s.answerSeconds,
+                     s.deterministic);
         return;
     }
     AsyncTask::Run(
-        [s = g.settings, f, offline] {
-            if (offline)
-                f->error = "no connection";
-            else
-                Load(s, *f);
+        "remote_fetch",
+        [s = g.settings, offline] {
+            HttpResult r;
+            r.error = "no connection";
+            return offline ? r : Load(s);
         },
-        [f] { Finish(f); }, g.settings.answerSeconds, g.settings.deterministic);
+        [done = std::move(done)](const HttpResult& r) { Finish(r, done); }, g.settings.answerSeconds,
+        g.settings.deterministic);
 }
 
 R::FetchInfo R::Info() { return g.info; }

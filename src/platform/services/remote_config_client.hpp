@@ -5,7 +5,9 @@
 // thread. In deterministic runs (headless, tests) a fetch's answer is taken in the first frame whose
 // unscaled clock has passed the request time plus answerSeconds, waiting there for the thread if it is
 // slower (a request never takes longer than its time limit); in a window it is taken in the first frame
-// after it came, and no frame waits. Calls and answers go to the trace ("remote") and events.jsonl.
+// after it came, and no frame waits; a replay takes the recorded answer ("remote_fetch") in its recorded
+// frame and fetches nothing. A file source is read only if it is a regular file within maxBytes. Calls and
+// answers go to the trace ("remote") and events.jsonl.
 #include <functional>
 #include <map>
 #include <string>
@@ -31,6 +33,8 @@ public:
     };
 
     static Settings& settings();
+    // Whether this build names a remote source at all (a shipped build without one fetches nothing).
+    static bool Configured() { return !settings().source.empty(); }
     static void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done);
     static void SetDefaultsAsync(std::map<std::string, std::string> defaults, std::function<void()> done);
     // done(completed): false when the task itself could not finish (it always does here).

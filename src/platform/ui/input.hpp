@@ -140,12 +140,20 @@ private:
     static inline uint64_t frame_ = 0;
 };
 
+// Screen::sleepTimeout values: keep the display on, or leave it to the system's setting.
+struct SleepTimeout {
+    static constexpr int NeverSleep = -1;
+    static constexpr int SystemSetting = -2;
+};
+
 struct Screen {
     // A portrait phone by default; the window backend writes its drawable size here.
     static inline int width = 1080;
     static inline int height = 1920;
     static inline float dpi = 420.f;
     static Vector2 size() { return {float(width), float(height)}; }
+    // Whether the display may dim and sleep while the game runs; a window backend applies it.
+    static inline int sleepTimeout = SleepTimeout::SystemSetting;
 };
 
 }  // namespace jd

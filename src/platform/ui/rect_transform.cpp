@@ -28,16 +28,26 @@ void RectTransform::Layout(const RectTransform& c, const Vector2& localScale, co
     Vector2 pivotPos = aMin + (aMax - aMin) * c.pivot + c.anchoredPosition;
     outRect = {-size.x * c.pivot.x, -size.y * c.pivot.y, size.x, size.y};
     outMap.offset = pm.Apply(pivotPos);
-    outMap.scale = pm.scale * localScale;
+    float fit = 1.f;
+    if (c.shrinkToFit && size.x > 0.f && size.y > 0.f)
+        fit = std::min({1.f, pr.width / size.x, pr.height / size.y});
+    outMap.scale = pm.scale * localScale * std::max(fit, 0.f);
 }
 
 namespace {
 
+// The scale comes from the whole screen, so a safe area shortens the canvas without shrinking its UI.
 void RootCanvasLayout(const Canvas& c, Rect& rect, UIMap& map) {
-    float sf = c.ScaleFactorFor(Screen::size());
-    Vector2 size = Screen::size() / sf;
+    const Vector2 screen = Screen::size();
+    float sf = c.ScaleFactorFor(screen);
+    float bottom = 0.f, top = 0.f;
+    if (c.fitSafeArea) {
+        bottom = std::clamp(SafeArea::Bottom(screen), 0.f, screen.y * 0.5f);
+        top = std::clamp(SafeArea::Top(screen), 0.f, screen.y * 0.5f);
+    }
+    Vector2 size = Vector2(screen.x, screen.y - bottom - top) / sf;
     rect = {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
-    map.offset = Screen::size() * 0.5f;
+    map.offset = Vector2(screen.x * 0.5f, bottom + (screen.y - bottom - top) * 0.5f);
     map.scale = Vector2(sf);
 }
 
@@ -144,9 +154,14 @@ float Canvas::ScaleFactorFor(Vector2 s) const {
         case ScreenMatchMode::Shrink: return std::max(rw, rh);
         default: break;
     }
-    // Blend in log space so that a screen twice as wide and half as tall scales by 1 at a match of 0.5.
+    return ScaleFor(s, ref, matchWidthOrHeight);
+}
+
+// Blend in log space so that a screen twice as wide and half as tall scales by 1 at a match of 0.5.
+float Canvas::ScaleFor(Vector2 s, Vector2 ref, float matchWidthOrHeight) {
+    if (ref.x <= 0.f || ref.y <= 0.f || s.x <= 0.f || s.y <= 0.f) return 1.f;
     float m = math::Clamp01(matchWidthOrHeight);
-    float logBlend = std::log2(rw) * (1.f - m) + std::log2(rh) * m;
+    float logBlend = std::log2(s.x / ref.x) * (1.f - m) + std::log2(s.y / ref.y) * m;
     return std::exp2(logBlend);
 }
 

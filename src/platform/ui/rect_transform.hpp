@@ -57,6 +57,9 @@ public:
     Vector2 pivot{0.5f, 0.5f};
     Vector2 sizeDelta{100.f, 100.f};
     Vector2 anchoredPosition{0.f, 0.f};
+    // Scaled down evenly about its pivot (never up) when its rect is wider or taller than its parent's,
+    // so a panel made for the usual phone still fits a narrower or shorter screen whole.
+    bool shrinkToFit = false;
 
     // The rect in local space (origin at the pivot), in canvas units.
     Rect rect() const;
@@ -104,6 +107,17 @@ private:
     Ref<Mask> mask_;
 };
 
+// The strips at the screen's top and bottom that something over the game keeps for itself (the ad
+// banner), in pixels for a screen of the given size; none unless their owner sets them. A root canvas
+// with fitSafeArea lays its content out in the rest, so nothing of the game's UI goes under them.
+struct SafeArea {
+    using Inset = float (*)(Vector2 screenSize);
+    static inline Inset top = nullptr;
+    static inline Inset bottom = nullptr;
+    static float Top(Vector2 screen) { return top ? top(screen) : 0.f; }
+    static float Bottom(Vector2 screen) { return bottom ? bottom(screen) : 0.f; }
+};
+
 // Screen-space overlay canvas with the scaler built in.
 class Canvas final : public Component {
 public:
@@ -119,11 +133,14 @@ public:
     float constantScaleFactor = 1.f;   // for ConstantPixelSize
     int sortingOrder = 0;
     bool overrideSorting = false;      // a nested canvas sorts on its own sortingOrder
+    bool fitSafeArea = false;          // a root canvas keeps clear of the SafeArea strips
 
     // Screen pixels per canvas unit (of the root canvas this one belongs to).
     float scaleFactor() const;
     // The scale a root canvas would get on a screen of this size.
     float ScaleFactorFor(Vector2 screenSize) const;
+    // The scale of the default mode (scale with the screen, match width or height) for these values.
+    static float ScaleFor(Vector2 screenSize, Vector2 reference, float matchWidthOrHeight);
     // No canvas above it.
     bool isRootCanvas() const;
     Canvas* rootCanvas() const;

@@ -5,7 +5,9 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/ui/input.hpp"
+#include "platform/ui/rect_transform.hpp"
 #include "platform/ui/selectable.hpp"
+#include "platform/ui/ui_tree.hpp"
 
 namespace jd::ui {
 
@@ -86,9 +88,25 @@ bool ScreenCenterOf(std::string_view path, Vector2& out) {
     return true;
 }
 
+// What a finger at the button's centre would hit instead of it (null when it hits the button or a part
+// of it): a popup, a panel or the banner over it.
+GameObject* CoveredBy(const Button& b) {
+    auto* rt = b.gameObject()->GetComponent<RectTransform>();
+    if (!rt) return nullptr;
+    RaycastResult hit;
+    if (!UITree::RaycastTop(rt->GetWorldRect().center(), hit)) return nullptr;
+    for (Transform* t = hit.gameObject ? hit.gameObject->transform() : nullptr; t; t = t->parent())
+        if (t == b.transform()) return nullptr;
+    return hit.gameObject.get();
+}
+
 bool ClickByPath(std::string_view path) {
     Button* b = Reachable<Button>(path, "click", "button");
     if (!b) return false;
+    if (GameObject* cover = CoveredBy(*b)) {
+        Log::Warning(Str("ui: cannot click '", path, "': '", cover->path(), "' is over it"));
+        return false;
+    }
     if (!b->Press()) {
         Log::Warning(Str("ui: cannot click '", path, "': the button refused the click"));
         return false;

@@ -27,7 +27,8 @@ GameObject* FindByPath(std::string_view path);
 bool ScreenCenterOf(std::string_view path, Vector2& out);
 
 // Clicks the button at `path` as a player could: the object must be active in the hierarchy, its Button
-// enabled and interactable, and every canvas group above it interactable and blocking raycasts.
+// enabled and interactable, every canvas group above it interactable and blocking raycasts, and nothing
+// over its centre (a popup, a panel, the banner) that a finger would hit instead.
 // Invokes onClick and returns true; otherwise logs the reason as a warning and returns false.
 bool ClickByPath(std::string_view path);
 // Sets the slider at `path` (same checks as ClickByPath), raising onValueChanged if the value changes.

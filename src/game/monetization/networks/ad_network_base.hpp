@@ -1,14 +1,16 @@
 #pragma once
+#include <string>
 #include <utility>
 
 #include "game/monetization/thread_dispatcher.hpp"
 #include "platform/core/component.hpp"
+#include "platform/services/ad_network_client.hpp"
 
 namespace jd {
 
-// Banner widths in dp: the half banner and the full one.
+// Banner widths in dp: the half banner and the full one (the screen's width).
 inline constexpr float kHalfBannerDp = 320.f;
-inline constexpr float kFullBannerDp = 360.f;
+inline constexpr float kFullBannerDp = AdNetworkClient::kFullWidthDp;
 
 // What AdsManager asks of an ad network. A network answers nothing but "not ready" until its client
 // reports that it has started (isInitialized).
@@ -20,8 +22,10 @@ public:
     // Whether an ad is ready; when it is not and doRequest is set, a load is requested.
     virtual bool HasInterstitial(bool doRequest) = 0;
     virtual bool HasRewarded(bool doRequest) = 0;
-    virtual void ShowInterstitial() = 0;
-    virtual void ShowRewardedAd() = 0;
+    // Shows the ready ad for the placement; false when the network refused (none ready, another ad on
+    // screen). The placement rides with the ad: its placement event names it, whatever is asked later.
+    virtual bool ShowInterstitial(const std::string& placement) = 0;
+    virtual bool ShowRewardedAd(const std::string& placement) = 0;
 
     virtual void ShowBanner() = 0;
     virtual void HideBanner() = 0;

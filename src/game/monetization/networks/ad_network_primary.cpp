@@ -34,7 +34,7 @@ void AdNetworkPrimary::Initialize() {
         }
         PrimaryClient().SetOption("verbose_logging", AdConstants::UseLogs() ? "true" : "false");
         PrimaryClient().SetOption("age_restricted_user", ads->IsForFamily ? "true" : "false");
-        PrimaryClient().SetOption("sdk_key", ads->PrimarySDKKey);
+        PrimaryClient().SetOption("sdk_key", ads->PrimarySDKKey, true);
     }
     PrimaryClient().SetOption("ad_units", "interstitial,rewarded,banner,appopen");
     Ref<AdNetworkPrimary> self = this;
@@ -106,29 +106,31 @@ bool AdNetworkPrimary::HasRewarded(bool doRequest) {
     return ready;
 }
 
-// On hiding: the placement event, then the next ad of the same format at once.
-void AdNetworkPrimary::OnFullScreenHidden(int format) {
+// On hiding: the placement event of the ad that played, then the next ad of the same format at once.
+void AdNetworkPrimary::OnFullScreenHidden(int format, const std::string& placement) {
     if (format == int(AdFormat::Interstitial)) {
-        AnalyticsManager::ReportPlacementEvent("primary", AdFormat::Interstitial);
+        AnalyticsManager::ReportPlacementEvent("primary", AdFormat::Interstitial, placement);
         RequestInterstitial();
     } else {
-        AnalyticsManager::ReportPlacementEvent("primary", AdFormat::Rewarded);
+        AnalyticsManager::ReportPlacementEvent("primary", AdFormat::Rewarded, placement);
         RequestRewarded();
     }
 }
 
-void AdNetworkPrimary::ShowInterstitial() {
+bool AdNetworkPrimary::ShowInterstitial(const std::string& placement) {
     Ref<AdNetworkPrimary> self = this;
     std::string unit = InterstitialID;
     AdNetworkClient::ShowCallbacks cb;
-    cb.hidden = [self] { OnMain(self, [](AdNetworkPrimary& a) { a.OnFullScreenHidden(int(AdFormat::Interstitial)); }); };
+    cb.hidden = [self, placement] {
+        OnMain(self, [placement](AdNetworkPrimary& a) { a.OnFullScreenHidden(int(AdFormat::Interstitial), placement); });
+    };
     cb.paid = [self, unit](const AdRevenue& r) {
         OnMain(self, [r, unit](AdNetworkPrimary&) { AnalyticsManager::ReportRevenue_Primary(r, unit, AdFormat::Interstitial); });
     };
-    PrimaryClient().Show(AdKind::Interstitial, unit, std::move(cb));
+    return PrimaryClient().Show(AdKind::Interstitial, unit, std::move(cb));
 }
 
-void AdNetworkPrimary::ShowRewardedAd() {
+bool AdNetworkPrimary::ShowRewardedAd(const std::string& placement) {
     Ref<AdNetworkPrimary> self = this;
     std::string unit = RewardedID;
     AdNetworkClient::ShowCallbacks cb;
@@ -137,11 +139,13 @@ void AdNetworkPrimary::ShowRewardedAd() {
             if (AdsManager* ads = AdsManager::Instance.get()) ads->InvokeReward();
         });
     };
-    cb.hidden = [self] { OnMain(self, [](AdNetworkPrimary& a) { a.OnFullScreenHidden(int(AdFormat::Rewarded)); }); };
+    cb.hidden = [self, placement] {
+        OnMain(self, [placement](AdNetworkPrimary& a) { a.OnFullScreenHidden(int(AdFormat::Rewarded), placement); });
+    };
     cb.paid = [self, unit](const AdRevenue& r) {
         OnMain(self, [r, unit](AdNetworkPrimary&) { AnalyticsManager::ReportRevenue_Primary(r, unit, AdFormat::Rewarded); });
     };
-    PrimaryClient().Show(AdKind::Rewarded, unit, std::move(cb));
+    return PrimaryClient().Show(AdKind::Rewarded, unit, std::move(cb));
 }
 
 // ---- app-open ----

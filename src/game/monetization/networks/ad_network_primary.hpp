@@ -24,8 +24,8 @@ public:
     void Initialize() override;
     bool HasInterstitial(bool doRequest) override;
     bool HasRewarded(bool doRequest) override;
-    void ShowInterstitial() override;
-    void ShowRewardedAd() override;
+    bool ShowInterstitial(const std::string& placement) override;
+    bool ShowRewardedAd(const std::string& placement) override;
     // true when the network was told to show a ready ad; otherwise it loads one.
     bool ShowAppOpen();
     void RequestAppOpenAd();
@@ -43,7 +43,7 @@ public:
 private:
     void OnInitialized();
     void OnLoadFailed(bool interstitial);
-    void OnFullScreenHidden(int format);
+    void OnFullScreenHidden(int format, const std::string& placement);
     int bannerView_ = 0;
     bool interstitialLoading_ = false, rewardedLoading_ = false, appOpenLoading_ = false;
     bool appOpenFirstLoad_ = true;  // only the first app-open load of a run may show itself

@@ -99,10 +99,16 @@ bool AdNetworkSecondary::HasRewarded(bool doRequest) {
 }
 
 namespace {
-// Impression: the placement event; paid: revenue; closed: the next ad of the same format.
-AdNetworkClient::ShowCallbacks FullScreenCallbacks(Ref<AdNetworkSecondary> self, AdFormat format, std::string unit) {
+// Impression: the placement event of the ad that played; paid: revenue; closed: the next ad of the
+// same format.
+AdNetworkClient::ShowCallbacks FullScreenCallbacks(Ref<AdNetworkSecondary> self, AdFormat format, std::string unit,
+                                                   std::string placement) {
     AdNetworkClient::ShowCallbacks cb;
-    cb.displayed = [self, format] { OnMain(self, [format](AdNetworkSecondary&) { AnalyticsManager::ReportPlacementEvent("secondary", format); }); };
+    cb.displayed = [self, format, placement] {
+        OnMain(self, [format, placement](AdNetworkSecondary&) {
+            AnalyticsManager::ReportPlacementEvent("secondary", format, placement);
+        });
+    };
     cb.paid = [self, format, unit](const AdRevenue& r) {
         OnMain(self, [r, format, unit](AdNetworkSecondary&) { AnalyticsManager::ReportRevenue_Secondary(r, format, unit); });
     };
@@ -118,22 +124,27 @@ AdNetworkClient::ShowCallbacks FullScreenCallbacks(Ref<AdNetworkSecondary> self,
 }
 }  // namespace
 
-void AdNetworkSecondary::ShowInterstitial() {
-    if (!interstitialAd) return;
+// A refused show keeps the loaded ad for the next opportunity.
+bool AdNetworkSecondary::ShowInterstitial(const std::string& placement) {
+    if (!interstitialAd) return false;
+    if (!SecondaryClient().Show(AdKind::Interstitial, interAdUnitId,
+                                FullScreenCallbacks(this, AdFormat::Interstitial, interAdUnitId, placement)))
+        return false;
     interstitialAd = false;
-    SecondaryClient().Show(AdKind::Interstitial, interAdUnitId, FullScreenCallbacks(this, AdFormat::Interstitial, interAdUnitId));
+    return true;
 }
 
-void AdNetworkSecondary::ShowRewardedAd() {
-    if (!rewardedAd) return;
-    rewardedAd = false;
-    AdNetworkClient::ShowCallbacks cb = FullScreenCallbacks(this, AdFormat::Rewarded, rewardAdUnitId);
+bool AdNetworkSecondary::ShowRewardedAd(const std::string& placement) {
+    if (!rewardedAd) return false;
+    AdNetworkClient::ShowCallbacks cb = FullScreenCallbacks(this, AdFormat::Rewarded, rewardAdUnitId, placement);
     cb.rewarded = [] {
         ThreadDispatcher::Enqueue([] {
             if (AdsManager* ads = AdsManager::Instance.get()) ads->InvokeReward();
         });
     };
-    SecondaryClient().Show(AdKind::Rewarded, rewardAdUnitId, std::move(cb));
+    if (!SecondaryClient().Show(AdKind::Rewarded, rewardAdUnitId, std::move(cb))) return false;
+    rewardedAd = false;
+    return true;
 }
 
 // ---- banner ----

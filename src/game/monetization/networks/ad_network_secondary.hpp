@@ -23,8 +23,8 @@ public:
     void Initialize() override;
     bool HasInterstitial(bool doRequest) override;
     bool HasRewarded(bool doRequest) override;
-    void ShowInterstitial() override;
-    void ShowRewardedAd() override;
+    bool ShowInterstitial(const std::string& placement) override;
+    bool ShowRewardedAd(const std::string& placement) override;
 
     void ShowBanner() override;
     void RequestBanner();

@@ -24,6 +24,7 @@ bool Script::LoadFile(const std::string& path) {
 
 bool Script::LoadText(const std::string& text, const std::string& name) {
     name_ = name;
+    text_ = text;
     std::istringstream in(text);
     std::string line;
     int n = 0;
@@ -60,7 +61,11 @@ bool Script::LoadText(const std::string& text, const std::string& name) {
 }
 
 void Script::Install(Engine& e) {
-    e.AddSystem(Phase::Input, [this] { RunDue(Time::time); });
+    clock_ = Time::time;
+    e.AddSystem(Phase::Input, [this, &e] {
+        clock_ += e.gamePaused() ? Time::unscaledDeltaTime : Time::deltaTime;
+        RunDue(clock_);
+    });
 }
 
 void Script::RunDue(double now) {

@@ -2,8 +2,9 @@
 // Timed inputs for headless runs, one command a line:
 //   at 1.5 tap            at 2 slider 0.8        at 9 click Canvas/FailPanel/Revive
 //   at 3 press 540 960    at 3.2 release          at 30 quit          # comments and blank lines
-// Times are game-clock seconds. Commands run in the input step of the first frame whose clock has
-// reached their time, in file order.
+// Times are seconds on the script's own clock: the game clock, which goes on counting (unscaled) while
+// a full-screen ad pauses the game, so "at 12 ad close" comes due under the ad. Commands run in the
+// input step of the first frame whose clock has reached their time, in file order.
 #include <functional>
 #include <map>
 #include <string>
@@ -33,6 +34,8 @@ public:
     bool unreadable() const { return unreadable_; }
     bool LoadText(const std::string& text, const std::string& name = "<script>");
     const std::vector<std::string>& errors() const { return errors_; }
+    // The text last loaded, as it was read (a recording keeps it).
+    const std::string& text() const { return text_; }
     const std::vector<ScriptCommand>& commands() const { return commands_; }
 
     // Verbs the app knows; an unknown verb is reported when it comes due and skipped.
@@ -40,13 +43,15 @@ public:
     void Install(Engine& e);
     bool finished() const { return next_ >= commands_.size(); }
     void RunDue(double now);
+    double clock() const { return clock_; }
 
 private:
     std::vector<ScriptCommand> commands_;
     std::vector<std::string> errors_;
     std::map<std::string, Handler> handlers_;
-    std::string name_;
+    std::string name_, text_;
     size_t next_ = 0;
+    double clock_ = 0;
     bool unreadable_ = false;
 };
 

@@ -132,6 +132,20 @@ void AddParticles(SceneDrawList& out, ParticleSystem& ps, const Vector3& camRigh
     }
 }
 
+// The slot of `m`'s foot matrices in out.feet (added on first sight), or -1 when it carries none.
+int FeetOf(SceneDrawList& out, const Material* m) {
+    static const Material* seen[SceneDrawList::kMaxFeet / 2];
+    static constexpr std::string_view kLeft = "_LeftFootWorldToLocal", kRight = "_RightFootWorldToLocal";
+    for (size_t i = 0; i < out.feet.size() / 2; ++i)
+        if (seen[i] == m) return int(i * 2);
+    if (out.feet.size() + 2 > size_t(SceneDrawList::kMaxFeet) || !m->HasProperty(kLeft) || !m->HasProperty(kRight))
+        return -1;
+    seen[out.feet.size() / 2] = m;
+    out.feet.push_back(m->GetMatrix(kLeft));
+    out.feet.push_back(m->GetMatrix(kRight));
+    return int(out.feet.size()) - 2;
+}
+
 }  // namespace
 
 Pattern PatternFromName(std::string_view name) {
@@ -178,6 +192,7 @@ SkyGradient SkyFor(std::string_view name, const Material* m) {
 void SceneDrawList::Clear() {
     hasCamera = false;
     skyGradient = false;
+    feet.clear();
     opaque.clear();
     translucent.clear();
     shadows.clear();
@@ -262,6 +277,11 @@ void CollectScene(SceneDrawList& out, float aspect) {
                         d.texOffset = m->mainTextureOffset;
                         d.texScale = m->mainTextureScale;
                         d.unlit = m->shader.find("Unlit") != std::string::npos;
+                        // A jelly body is one soft solid: its face, limbs and the track behind it never
+                        // show through, however thin it looks; the shader gives it the translucent look.
+                        d.jelly = m->shader == "Jelly";
+                        if (d.jelly && alpha > 0.003f) alpha = 1.f;
+                        if (d.jelly) d.feet = FeetOf(out, m);
                     }
                     d.color.w = alpha;
                     if (alpha <= 0.003f) continue;
@@ -271,7 +291,7 @@ void CollectScene(SceneDrawList& out, float aspect) {
                         out.translucent.push_back(d);
                     } else {
                         out.opaque.push_back(d);
-                        if (!owner) grounds.push_back(wb);
+                        if (!owner && !d.jelly) grounds.push_back(wb);
                     }
                 } else if (auto* tr = dynamic_cast<TrailRenderer*>(r)) {
                     AddTrail(out, *tr);

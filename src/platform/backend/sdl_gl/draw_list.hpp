@@ -45,6 +45,8 @@ struct MeshDraw {
     Vector2 texScale{1.f};
     float viewDepth = 0.f;  // distance along the view direction
     bool unlit = false;
+    bool jelly = false;  // drawn solid with the translucent look
+    int feet = -1;       // first of the two foot matrices in SceneDrawList::feet, or none
 };
 
 // Vertices of the effect triangles (trails, particles, shadows). uv spans -1..1 across a sprite;
@@ -74,6 +76,10 @@ struct SceneDrawList {
     Vector3 fogColor{0.5f};
     float fogStart = 0.f, fogEnd = 300.f;
 
+    // World-to-local matrices of a jelly body's feet, two per material that carries them
+    // (_LeftFootWorldToLocal, _RightFootWorldToLocal): the jelly pools, deeper and glossier, around them.
+    static constexpr int kMaxFeet = 8;
+    std::vector<Matrix4> feet;
     std::vector<MeshDraw> opaque;       // by mesh, then front to back
     std::vector<MeshDraw> translucent;  // back to front
     std::vector<EffectVertex> shadows;  // triangles

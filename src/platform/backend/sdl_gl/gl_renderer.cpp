@@ -26,8 +26,12 @@ layout(location = 7) in mat3 iNormal;    // 7..9
 layout(location = 10) in vec4 iColor;
 layout(location = 11) in vec4 iParams;   // gloss, pattern, unlit, translucent
 layout(location = 12) in vec4 iTex;      // offset xy, scale zw
+layout(location = 13) in float iFeet;    // first of two foot matrices in uFeet, or -1
 uniform mat4 uViewProj;
+uniform mat4 uFeet[8];
 out vec3 vWorld;
+out vec3 vFootL;
+out vec3 vFootR;
 out vec3 vNormal;
 out vec2 vUv;
 flat out vec4 vColor;
@@ -39,6 +43,14 @@ void main() {
     vUv = aUv * iTex.zw + iTex.xy;
     vColor = iColor;
     vParams = iParams;
+    // Where this point is in each foot's own space (inside the foot: length below 0.5).
+    vFootL = vec3(9.0);
+    vFootR = vec3(9.0);
+    if (iFeet >= 0.0) {
+        int f = int(iFeet + 0.5);
+        vFootL = (uFeet[f] * w).xyz;
+        vFootR = (uFeet[f + 1] * w).xyz;
+    }
     gl_Position = uViewProj * w;
 }
 )";
@@ -47,6 +59,8 @@ const char* kMeshFs = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
+in vec3 vFootL;
+in vec3 vFootR;
 flat in vec4 vColor;
 flat in vec4 vParams;
 uniform vec3 uToLight;
@@ -146,8 +160,13 @@ void main() {
             float r = 1.0 - max(dot(n, V), 0.0);
             float fr = r * r * sqrt(r);
             col += vec3(0.35) * fr + base * 0.12;
+            // Light carried through the jelly into its shaded side, strongest where it faces the eye.
+            col += base * 0.2 * (1.0 - max(ndl, 0.0)) * (1.0 - r);
             alpha = clamp(mix(alpha, 1.0, fr * 0.55) + spec, 0.0, 1.0);
         }
+        // The jelly pools around the feet: deeper in colour and wetter, fading up the ankle.
+        float sole = 1.0 - smoothstep(0.5, 0.8, min(length(vFootL), length(vFootR)));
+        if (sole > 0.0) col = mix(col, base * (hemi * 0.7 + uLightColor * diff * 0.5) + uLightColor * spec * 1.8, sole * 0.6);
     }
     if (uFogOn != 0) {
         float d = length(vWorld - uCamPos);
@@ -340,6 +359,7 @@ struct Instance {
     float color[4];
     float params[4];
     float tex[4];
+    float feet;
 };
 
 Instance MakeInstance(const MeshDraw& d, bool translucent) {
@@ -351,11 +371,12 @@ Instance MakeInstance(const MeshDraw& d, bool translucent) {
     in.params[0] = d.gloss;
     in.params[1] = float(int(d.pattern));
     in.params[2] = d.unlit ? 1.f : 0.f;
-    in.params[3] = translucent ? 1.f : 0.f;
+    in.params[3] = translucent || d.jelly ? 1.f : 0.f;
     in.tex[0] = d.texOffset.x;
     in.tex[1] = d.texOffset.y;
     in.tex[2] = d.texScale.x;
     in.tex[3] = d.texScale.y;
+    in.feet = float(d.feet);
     return in;
 }
 
@@ -371,6 +392,7 @@ void InstancePointers(size_t first) {
     glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, st, at(offsetof(Instance, color)));
     glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, st, at(offsetof(Instance, params)));
     glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, st, at(offsetof(Instance, tex)));
+    glVertexAttribPointer(13, 1, GL_FLOAT, GL_FALSE, st, at(offsetof(Instance, feet)));
 }
 
 struct GpuMesh {
@@ -417,7 +439,7 @@ void Upload(GpuMesh& g, const MeshData& src) {
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(0));
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(12));
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<void*>(24));
-        for (GLuint a = 3; a <= 12; ++a) {
+        for (GLuint a = 3; a <= 13; ++a) {
             glEnableVertexAttribArray(a);
             glVertexAttribDivisor(a, 1);
         }
@@ -528,7 +550,7 @@ struct GlRenderer::Impl {
     std::unordered_map<uint64_t, GpuMesh> custom;
     int64_t frame = 0;
     struct MeshUniforms {
-        GLint viewProj, toLight, lightColor, ambient, skyTop, camPos, fogOn, fogColor, fog;
+        GLint viewProj, toLight, lightColor, ambient, skyTop, camPos, fogOn, fogColor, fog, feet;
     } mu{};
     struct SkyUniforms {
         GLint basis, tan, top, horizon, bottom, toLight, stars;
@@ -598,7 +620,7 @@ bool GlRenderer::Init(std::string& error) {
     auto U = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
     I.mu = {U(I.mesh, "uViewProj"), U(I.mesh, "uToLight"), U(I.mesh, "uLightColor"), U(I.mesh, "uAmbient"),
             U(I.mesh, "uSkyTop"),   U(I.mesh, "uCamPos"),  U(I.mesh, "uFogOn"),     U(I.mesh, "uFogColor"),
-            U(I.mesh, "uFog")};
+            U(I.mesh, "uFog"),      U(I.mesh, "uFeet")};
     glGenBuffers(1, &I.instVbo);
     I.su = {U(I.sky, "uBasis"), U(I.sky, "uTan"),   U(I.sky, "uTop"),  U(I.sky, "uHorizon"),
             U(I.sky, "uBottom"),      U(I.sky, "uToLight"), U(I.sky, "uStars")};
@@ -761,6 +783,8 @@ void GlRenderer::DrawSceneInto(const SceneDrawList& L, const ViewportPx& vp, uns
     glUniform1i(I.mu.fogOn, L.fog ? 1 : 0);
     glUniform3fv(I.mu.fogColor, 1, glm::value_ptr(L.fogColor));
     glUniform2f(I.mu.fog, L.fogStart, L.fogEnd);
+    if (!L.feet.empty())
+        glUniformMatrix4fv(I.mu.feet, GLsizei(L.feet.size()), GL_FALSE, glm::value_ptr(L.feet.front()));
 
     // All instances of the frame go into one buffer; each run of one mesh is one instanced draw.
     I.instances.clear();

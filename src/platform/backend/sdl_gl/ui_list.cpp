@@ -34,7 +34,14 @@ Shape ShapeFromName(std::string_view sprite) {
     static constexpr std::pair<const char*, Shape> kNames[] = {
         {"rounded", Shape::Rounded}, {"circle", Shape::Circle}, {"ring", Shape::Ring},       {"hand", Shape::Hand},
         {"star", Shape::Star},       {"gem", Shape::Gem},       {"arrow", Shape::Arrow},     {"gear", Shape::Gear},
-        {"restart", Shape::Restart}, {"shop", Shape::Shop},     {"shield", Shape::Shield},   {"knob", Shape::Knob}};
+        {"restart", Shape::Restart}, {"shop", Shape::Shop},     {"shield", Shape::Shield},   {"knob", Shape::Knob},
+        {"none", Shape::None},       {"tophat", Shape::TopHat}, {"crown", Shape::Crown},     {"shades", Shape::Shades},
+        {"headphones", Shape::Headphones}, {"halo", Shape::Halo}, {"partyhat", Shape::PartyHat}, {"plain", Shape::Plain},
+        {"tuxedo", Shape::Tuxedo},   {"hero", Shape::Hero},     {"pirate", Shape::Pirate},   {"explorer", Shape::Explorer},
+        {"clown", Shape::Clown},     {"helmet", Shape::Helmet}, {"cap", Shape::Cap},         {"chestplate", Shape::ChestPlate},
+        {"shoulderpads", Shape::ShoulderPads}, {"sword", Shape::Sword}, {"hammer", Shape::Hammer},
+        {"speaker", Shape::Speaker}, {"vibrate", Shape::Vibrate}, {"video", Shape::Video},
+        {"toggle_on", Shape::ToggleOn}, {"toggle_off", Shape::ToggleOff}};
     for (auto& [n, s] : kNames)
         if (IEquals(sprite, n)) return s;
     return Shape::Rect;

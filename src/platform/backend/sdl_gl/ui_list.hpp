@@ -11,8 +11,15 @@
 
 namespace jd::gfx {
 
-enum class Shape : uint8_t { Rect, Rounded, Circle, Ring, Hand, Star, Gem, Arrow, Gear, Restart, Shop, Shield, Knob,
-                             Count };
+enum class Shape : uint8_t {
+    Rect, Rounded, Circle, Ring, Hand, Star, Gem, Arrow, Gear, Restart, Shop, Shield, Knob,
+    // The shop's items and skins, the treasure's loot, and the controls' own icons.
+    None, TopHat, Crown, Shades, Headphones, Halo, PartyHat,
+    Plain, Tuxedo, Hero, Pirate, Explorer, Clown,
+    Helmet, Cap, ChestPlate, ShoulderPads, Sword, Hammer,
+    Speaker, Vibrate, Video, ToggleOn, ToggleOff,
+    Count
+};
 // Case-insensitive sprite name; unknown or empty names are plain rects.
 Shape ShapeFromName(std::string_view sprite);
 

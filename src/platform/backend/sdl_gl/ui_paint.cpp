@@ -171,8 +171,273 @@ void Hand(ImDrawList& dl, const Box& b, const Color& col) {
                      ImDrawFlags_RoundCornersBottom);
 }
 
+// Item and control icons. Each draws in its own colours, multiplied by the image's tint, so a white tint
+// shows the item as it is and a pale one (a locked item) shows it faded.
+Color Tint(const Color& own, const Color& tint) {
+    return {own.r * tint.r, own.g * tint.g, own.b * tint.b, own.a * tint.a};
+}
+const Color kInk{0.13f, 0.12f, 0.17f, 1}, kGold{1.f, 0.78f, 0.15f, 1}, kRed{0.93f, 0.2f, 0.27f, 1},
+    kWhite{0.97f, 0.97f, 0.97f, 1}, kSteel{0.74f, 0.78f, 0.85f, 1}, kWood{0.6f, 0.37f, 0.18f, 1},
+    kPink{1.f, 0.45f, 0.72f, 1}, kPurple{0.55f, 0.32f, 0.92f, 1}, kCyan{0.15f, 0.8f, 0.92f, 1},
+    kOrange{1.f, 0.56f, 0.12f, 1}, kJelly{0.35f, 0.88f, 0.42f, 1};
+
+// A quad along the segment a..b, `w` wide (in box units).
+void Bar(ImDrawList& dl, const Box& b, ImVec2 a, ImVec2 c, float w, ImU32 col) {
+    float dx = c.x - a.x, dy = c.y - a.y, l = std::sqrt(dx * dx + dy * dy);
+    if (l <= 0.f) return;
+    float nx = -dy / l * w * 0.5f, ny = dx / l * w * 0.5f;
+    ImVec2 q[4] = {b.P(a.x + nx, a.y + ny), b.P(c.x + nx, c.y + ny), b.P(c.x - nx, c.y - ny), b.P(a.x - nx, a.y - ny)};
+    dl.AddConvexPolyFilled(q, 4, col);
+}
+
+void Ellipse(ImDrawList& dl, ImVec2 c, float rx, float ry, ImU32 col, float thickness) {
+    ImVec2 pts[40];
+    for (int i = 0; i < 40; ++i) {
+        float a = float(i) * 2.f * math::kPi / 40.f;
+        pts[i] = ImVec2(c.x + std::cos(a) * rx, c.y + std::sin(a) * ry);
+    }
+    if (thickness > 0.f) dl.AddPolyline(pts, 40, col, ImDrawFlags_Closed, thickness);
+    else dl.AddConvexPolyFilled(pts, 40, col);
+}
+
+// The upper half of an ellipse, filled (a dome or cap).
+void Dome(ImDrawList& dl, ImVec2 c, float rx, float ry, ImU32 col) {
+    ImVec2 pts[21];
+    for (int i = 0; i <= 20; ++i) {
+        float a = math::kPi + float(i) * math::kPi / 20.f;
+        pts[i] = ImVec2(c.x + std::cos(a) * rx, c.y + std::sin(a) * ry);
+    }
+    dl.AddConvexPolyFilled(pts, 21, col);
+}
+
+void Shine(ImDrawList& dl, const Box& b, float x, float y, float r, const Color& tint) {
+    dl.AddCircleFilled(b.P(x, y), b.s * r, U32({1, 1, 1, 0.55f * tint.a}), 12);
+}
+
+void NoneIcon(ImDrawList& dl, const Box& b, const Color& t) {
+    ImU32 c = U32(Tint({0.62f, 0.62f, 0.7f, 1}, t));
+    dl.AddCircle(b.c, b.s * 0.75f, c, 40, b.s * 0.16f);
+    Bar(dl, b, {-0.53f, 0.53f}, {0.53f, -0.53f}, 0.16f, c);
+}
+
+void TopHat(ImDrawList& dl, const Box& b, const Color& t) {
+    dl.AddRectFilled(b.P(-0.5f, -0.85f), b.P(0.5f, 0.5f), U32(Tint(kInk, t)), b.s * 0.1f);
+    dl.AddRectFilled(b.P(-0.5f, 0.16f), b.P(0.5f, 0.38f), U32(Tint(kRed, t)));
+    dl.AddRectFilled(b.P(-0.95f, 0.44f), b.P(0.95f, 0.66f), U32(Tint(kInk, t)), b.s * 0.11f);
+    dl.AddRectFilled(b.P(-0.36f, -0.72f), b.P(-0.24f, 0.08f), U32({1, 1, 1, 0.22f * t.a}), b.s * 0.05f);
+}
+
+void Crown(ImDrawList& dl, const Box& b, const Color& t) {
+    ImU32 g = U32(Tint(kGold, t));
+    dl.AddRectFilled(b.P(-0.8f, -0.05f), b.P(0.8f, 0.65f), g, b.s * 0.06f);
+    dl.AddTriangleFilled(b.P(-0.92f, -0.62f), b.P(-0.8f, 0.05f), b.P(-0.25f, 0.05f), g);
+    dl.AddTriangleFilled(b.P(0.f, -0.86f), b.P(-0.38f, 0.05f), b.P(0.38f, 0.05f), g);
+    dl.AddTriangleFilled(b.P(0.92f, -0.62f), b.P(0.25f, 0.05f), b.P(0.8f, 0.05f), g);
+    for (ImVec2 tip : {ImVec2(-0.92f, -0.62f), ImVec2(0.f, -0.86f), ImVec2(0.92f, -0.62f)})
+        dl.AddCircleFilled(b.P(tip.x, tip.y), b.s * 0.11f, g, 12);
+    dl.AddRectFilled(b.P(-0.8f, 0.4f), b.P(0.8f, 0.52f), U32(Tint(Shade(kGold, 0.8f), t)));
+    dl.AddCircleFilled(b.P(0.f, 0.2f), b.s * 0.15f, U32(Tint(kRed, t)), 14);
+    Shine(dl, b, -0.05f, 0.15f, 0.05f, t);
+}
+
+void Shades(ImDrawList& dl, const Box& b, const Color& t) {
+    ImU32 c = U32(Tint(kInk, t));
+    Bar(dl, b, {-0.95f, -0.2f}, {0.95f, -0.2f}, 0.12f, c);
+    for (float s : {-1.f, 1.f}) {
+        dl.AddRectFilled(b.P(s < 0 ? -0.9f : 0.1f, -0.28f), b.P(s < 0 ? -0.1f : 0.9f, 0.32f), c, b.s * 0.26f);
+        dl.AddRectFilled(b.P(s < 0 ? -0.72f : 0.28f, -0.14f), b.P(s < 0 ? -0.52f : 0.48f, -0.02f),
+                         U32({1, 1, 1, 0.5f * t.a}), b.s * 0.05f);
+    }
+}
+
+void Headphones(ImDrawList& dl, const Box& b, const Color& t) {
+    dl.PathArcTo(b.P(0.f, 0.1f), b.s * 0.72f, math::kPi, 2.f * math::kPi, 28);
+    dl.PathStroke(U32(Tint(kPurple, t)), 0, b.s * 0.17f);
+    for (float s : {-1.f, 1.f}) {
+        float x = s * 0.72f;
+        dl.AddRectFilled(b.P(x - 0.24f, -0.05f), b.P(x + 0.24f, 0.72f), U32(Tint(kPink, t)), b.s * 0.2f);
+        dl.AddRectFilled(b.P(x - 0.1f, 0.05f), b.P(x + 0.1f, 0.6f), U32(Tint(Shade(kPink, 0.8f), t)), b.s * 0.08f);
+    }
+}
+
+void Halo(ImDrawList& dl, const Box& b, const Color& t) {
+    Ellipse(dl, b.P(0.f, 0.05f), b.s * 0.85f, b.s * 0.38f, U32(Tint(kGold, t)), b.s * 0.2f);
+    Ellipse(dl, b.P(0.f, 0.0f), b.s * 0.8f, b.s * 0.32f, U32(Tint(Lighten(kGold, 0.5f), t)), b.s * 0.05f);
+    for (ImVec2 p : {ImVec2(0.75f, -0.6f), ImVec2(-0.7f, 0.65f)}) {
+        dl.AddTriangleFilled(b.P(p.x, p.y - 0.2f), b.P(p.x - 0.06f, p.y), b.P(p.x + 0.06f, p.y), U32(Tint(kGold, t)));
+        dl.AddTriangleFilled(b.P(p.x, p.y + 0.2f), b.P(p.x - 0.06f, p.y), b.P(p.x + 0.06f, p.y), U32(Tint(kGold, t)));
+    }
+}
+
+void PartyHat(ImDrawList& dl, const Box& b, const Color& t) {
+    ImVec2 top(0.f, -0.75f);
+    auto side = [&](float y, float s) { return ImVec2(top.x + s * 0.62f * (y - top.y) / 1.5f, y); };
+    dl.AddTriangleFilled(b.P(top.x, top.y), b.P(-0.62f, 0.75f), b.P(0.62f, 0.75f), U32(Tint(kPink, t)));
+    for (float y0 : {-0.25f, 0.3f}) {
+        ImVec2 a = side(y0, -1), c = side(y0 + 0.22f, -1), d = side(y0 + 0.22f, 1), e = side(y0, 1);
+        ImVec2 q[4] = {b.P(a.x, a.y), b.P(e.x, e.y), b.P(d.x, d.y), b.P(c.x, c.y)};
+        dl.AddConvexPolyFilled(q, 4, U32(Tint(kCyan, t)));
+    }
+    dl.AddRectFilled(b.P(-0.7f, 0.7f), b.P(0.7f, 0.86f), U32(Tint(kCyan, t)), b.s * 0.08f);
+    dl.AddCircleFilled(b.P(top.x, top.y - 0.05f), b.s * 0.17f, U32(Tint(kWhite, t)), 14);
+}
+
+// A jelly character's head and body, the base of the skin icons.
+void Figure(ImDrawList& dl, const Box& b, const Color& t, bool eyes = true) {
+    ImU32 c = U32(Tint(kJelly, t));
+    dl.AddRectFilled(b.P(-0.52f, 0.02f), b.P(0.52f, 1.f), c, b.s * 0.4f);
+    dl.AddCircleFilled(b.P(0.f, -0.42f), b.s * 0.5f, c, 32);
+    Shine(dl, b, -0.2f, -0.62f, 0.1f, t);
+    if (!eyes) return;
+    for (float s : {-1.f, 1.f}) {
+        dl.AddCircleFilled(b.P(s * 0.18f, -0.42f), b.s * 0.11f, U32(Tint(kWhite, t)), 12);
+        dl.AddCircleFilled(b.P(s * 0.18f, -0.4f), b.s * 0.055f, U32(Tint(kInk, t)), 10);
+    }
+}
+
+void PlainSkin(ImDrawList& dl, const Box& b, const Color& t) { Figure(dl, b, t); }
+
+void Tuxedo(ImDrawList& dl, const Box& b, const Color& t) {
+    Figure(dl, b, t);
+    dl.AddRectFilled(b.P(-0.56f, 0.08f), b.P(0.56f, 1.f), U32(Tint(kInk, t)), b.s * 0.36f, ImDrawFlags_RoundCornersTop);
+    dl.AddTriangleFilled(b.P(-0.24f, 0.1f), b.P(0.24f, 0.1f), b.P(0.f, 0.78f), U32(Tint(kWhite, t)));
+    dl.AddTriangleFilled(b.P(0.f, 0.2f), b.P(-0.22f, 0.08f), b.P(-0.22f, 0.32f), U32(Tint(kRed, t)));
+    dl.AddTriangleFilled(b.P(0.f, 0.2f), b.P(0.22f, 0.08f), b.P(0.22f, 0.32f), U32(Tint(kRed, t)));
+}
+
+void Hero(ImDrawList& dl, const Box& b, const Color& t) {
+    ImVec2 cape[4] = {b.P(-0.45f, 0.05f), b.P(0.45f, 0.05f), b.P(0.9f, 1.f), b.P(-0.9f, 1.f)};
+    dl.AddConvexPolyFilled(cape, 4, U32(Tint(kRed, t)));
+    Figure(dl, b, t);
+    dl.AddCircleFilled(b.P(0.f, 0.42f), b.s * 0.22f, U32(Tint(kGold, t)), 16);
+    dl.AddRectFilled(b.P(-0.52f, 0.72f), b.P(0.52f, 0.82f), U32(Tint(kGold, t)));
+}
+
+void Pirate(ImDrawList& dl, const Box& b, const Color& t) {
+    Figure(dl, b, t);
+    Dome(dl, b.P(0.f, -0.48f), b.s * 0.54f, b.s * 0.46f, U32(Tint(kRed, t)));
+    dl.AddCircleFilled(b.P(0.5f, -0.5f), b.s * 0.12f, U32(Tint(kRed, t)), 10);
+    Bar(dl, b, {-0.45f, -0.65f}, {0.45f, -0.25f}, 0.06f, U32(Tint(kInk, t)));
+    dl.AddCircleFilled(b.P(0.18f, -0.4f), b.s * 0.15f, U32(Tint(kInk, t)), 14);
+}
+
+void Explorer(ImDrawList& dl, const Box& b, const Color& t) {
+    Figure(dl, b, t);
+    Bar(dl, b, {-0.45f, 0.1f}, {0.45f, 0.85f}, 0.2f, U32(Tint(kGold, t)));
+    dl.AddRectFilled(b.P(-0.54f, 0.62f), b.P(0.54f, 0.78f), U32(Tint(kWood, t)));
+    dl.AddRectFilled(b.P(-0.1f, 0.6f), b.P(0.1f, 0.8f), U32(Tint(kGold, t)), b.s * 0.03f);
+}
+
+void Clown(ImDrawList& dl, const Box& b, const Color& t) {
+    ImU32 wig = U32(Tint(kOrange, t));
+    for (ImVec2 p : {ImVec2(-0.5f, -0.5f), ImVec2(0.5f, -0.5f), ImVec2(0.f, -0.85f), ImVec2(-0.3f, -0.78f), ImVec2(0.3f, -0.78f)})
+        dl.AddCircleFilled(b.P(p.x, p.y), b.s * 0.26f, wig, 16);
+    Figure(dl, b, t);
+    dl.AddCircleFilled(b.P(0.f, -0.26f), b.s * 0.13f, U32(Tint(kRed, t)), 14);
+}
+
+void Helmet(ImDrawList& dl, const Box& b, const Color& t) {
+    ImU32 horn = U32(Tint(kWhite, t));
+    dl.AddTriangleFilled(b.P(-0.55f, 0.f), b.P(-0.95f, -0.85f), b.P(-0.72f, 0.2f), horn);
+    dl.AddTriangleFilled(b.P(0.55f, 0.f), b.P(0.95f, -0.85f), b.P(0.72f, 0.2f), horn);
+    Dome(dl, b.P(0.f, 0.35f), b.s * 0.72f, b.s * 0.85f, U32(Tint(kSteel, t)));
+    dl.AddRectFilled(b.P(-0.8f, 0.28f), b.P(0.8f, 0.5f), U32(Tint(kGold, t)), b.s * 0.08f);
+    dl.AddRectFilled(b.P(-0.08f, -0.5f), b.P(0.08f, 0.3f), U32(Tint(Shade(kSteel, 0.85f), t)));
+    Shine(dl, b, -0.35f, -0.15f, 0.1f, t);
+}
+
+void CapIcon(ImDrawList& dl, const Box& b, const Color& t) {
+    dl.AddRectFilled(b.P(-0.2f, 0.2f), b.P(0.98f, 0.42f), U32(Tint(Shade(kRed, 0.8f), t)), b.s * 0.1f);
+    Dome(dl, b.P(-0.12f, 0.3f), b.s * 0.74f, b.s * 0.78f, U32(Tint(kRed, t)));
+    dl.AddCircleFilled(b.P(-0.12f, -0.5f), b.s * 0.1f, U32(Tint(kWhite, t)), 10);
+    Shine(dl, b, -0.45f, -0.1f, 0.1f, t);
+}
+
+void ChestPlate(ImDrawList& dl, const Box& b, const Color& t) {
+    ImVec2 plate[8] = {b.P(-0.8f, -0.6f), b.P(-0.3f, -0.75f), b.P(0.f, -0.5f), b.P(0.3f, -0.75f),
+                       b.P(0.8f, -0.6f), b.P(0.7f, 0.45f),  b.P(0.f, 0.9f),  b.P(-0.7f, 0.45f)};
+    ImU32 c = U32(Tint(kSteel, t));
+    for (int i = 0; i < 8; ++i) dl.AddTriangleFilled(b.P(0.f, 0.1f), plate[i], plate[(i + 1) % 8], c);
+    dl.AddPolyline(plate, 8, U32(Tint(Shade(kSteel, 0.7f), t)), ImDrawFlags_Closed, b.s * 0.06f);
+    dl.AddRectFilled(b.P(-0.07f, -0.45f), b.P(0.07f, 0.8f), U32(Tint(kGold, t)));
+    Shine(dl, b, -0.4f, -0.3f, 0.1f, t);
+}
+
+void ShoulderPads(ImDrawList& dl, const Box& b, const Color& t) {
+    dl.AddRectFilled(b.P(-0.5f, -0.1f), b.P(0.5f, 0.9f), U32(Tint(kJelly, t)), b.s * 0.35f);
+    for (float s : {-1.f, 1.f}) {
+        Dome(dl, b.P(s * 0.55f, 0.15f), b.s * 0.42f, b.s * 0.45f, U32(Tint(kSteel, t)));
+        dl.AddRectFilled(b.P(s * 0.55f - 0.42f, 0.1f), b.P(s * 0.55f + 0.42f, 0.22f), U32(Tint(kGold, t)));
+    }
+}
+
+void Sword(ImDrawList& dl, const Box& b, const Color& t) {
+    Bar(dl, b, {-0.3f, 0.3f}, {0.78f, -0.78f}, 0.24f, U32(Tint(kSteel, t)));
+    Bar(dl, b, {-0.2f, 0.2f}, {0.7f, -0.7f}, 0.06f, U32(Tint(Lighten(kSteel, 0.5f), t)));
+    Bar(dl, b, {-0.55f, 0.05f}, {-0.05f, 0.55f}, 0.16f, U32(Tint(kGold, t)));
+    Bar(dl, b, {-0.35f, 0.35f}, {-0.78f, 0.78f}, 0.17f, U32(Tint(kWood, t)));
+    dl.AddCircleFilled(b.P(-0.82f, 0.82f), b.s * 0.1f, U32(Tint(kGold, t)), 10);
+}
+
+void Hammer(ImDrawList& dl, const Box& b, const Color& t) {
+    Bar(dl, b, {-0.75f, 0.75f}, {0.3f, -0.3f}, 0.18f, U32(Tint(kWood, t)));
+    Bar(dl, b, {0.05f, -0.75f}, {0.75f, -0.05f}, 0.5f, U32(Tint(kSteel, t)));
+    Bar(dl, b, {0.1f, -0.6f}, {0.6f, -0.1f}, 0.1f, U32(Tint(Lighten(kSteel, 0.5f), t)));
+}
+
+void Speaker(ImDrawList& dl, const Box& b, const Color& t) {
+    ImU32 c = U32(t);
+    dl.AddRectFilled(b.P(-0.85f, -0.28f), b.P(-0.4f, 0.28f), c, b.s * 0.06f);
+    ImVec2 cone[4] = {b.P(-0.45f, -0.28f), b.P(0.1f, -0.72f), b.P(0.1f, 0.72f), b.P(-0.45f, 0.28f)};
+    dl.AddConvexPolyFilled(cone, 4, c);
+    for (float r : {0.42f, 0.75f}) {
+        dl.PathArcTo(b.P(0.05f, 0.f), b.s * r, -math::kPi * 0.28f, math::kPi * 0.28f, 12);
+        dl.PathStroke(c, 0, b.s * 0.12f);
+    }
+}
+
+void Vibrate(ImDrawList& dl, const Box& b, const Color& t) {
+    ImU32 c = U32(t);
+    dl.AddRectFilled(b.P(-0.36f, -0.8f), b.P(0.36f, 0.8f), c, b.s * 0.14f);
+    dl.AddRectFilled(b.P(-0.24f, -0.6f), b.P(0.24f, 0.5f), U32(Shade(t, 0.6f), 0.45f), b.s * 0.05f);
+    dl.AddCircleFilled(b.P(0.f, 0.65f), b.s * 0.06f, U32(Shade(t, 0.6f), 0.6f), 8);
+    for (float s : {-1.f, 1.f}) {
+        ImVec2 z[4] = {b.P(s * 0.55f, -0.45f), b.P(s * 0.75f, -0.18f), b.P(s * 0.55f, 0.1f), b.P(s * 0.75f, 0.38f)};
+        dl.AddPolyline(z, 4, c, 0, b.s * 0.1f);
+    }
+}
+
+// A rewarded-video mark: a film camera with a play sign, on every button that plays an ad.
+void Video(ImDrawList& dl, const Box& b, const Color& t) {
+    ImU32 c = U32(t);
+    dl.AddRectFilled(b.P(-0.95f, -0.55f), b.P(0.35f, 0.55f), c, b.s * 0.18f);
+    ImVec2 lens[4] = {b.P(0.35f, -0.15f), b.P(0.95f, -0.5f), b.P(0.95f, 0.5f), b.P(0.35f, 0.15f)};
+    dl.AddConvexPolyFilled(lens, 4, c);
+    dl.AddTriangleFilled(b.P(-0.45f, -0.3f), b.P(0.05f, 0.f), b.P(-0.45f, 0.3f), U32({0.95f, 0.33f, 0.42f, t.a}));
+}
+
+// An on/off switch over the whole rect: a pill, its knob at the "on" end, and the word on the other.
+void Toggle(ImDrawList& dl, ImVec2 lo, ImVec2 hi, const Color& t, bool on, const UIFonts* fonts) {
+    float h = hi.y - lo.y, r = h * 0.5f;
+    Color track = on ? Color(0.28f, 0.8f, 0.45f, t.a) : Color(0.7f, 0.69f, 0.78f, t.a);
+    dl.AddRectFilled(ImVec2(lo.x, lo.y + h * 0.06f), ImVec2(hi.x, hi.y + h * 0.06f), U32(Shade(track, 0.75f)), r);
+    dl.AddRectFilled(lo, hi, U32(track), r);
+    ImVec2 knob(on ? hi.x - r : lo.x + r, lo.y + r);
+    dl.AddCircleFilled(ImVec2(knob.x, knob.y + h * 0.05f), r * 0.8f, U32({0, 0, 0, 0.15f * t.a}), 24);
+    dl.AddCircleFilled(knob, r * 0.78f, U32({1, 1, 1, t.a}), 24);
+    ImFont* f = fonts ? fonts->Pick(h * 0.42f, true) : nullptr;
+    if (!f) return;
+    const char* word = on ? "ON" : "OFF";
+    float px = h * 0.42f;
+    ImVec2 sz = f->CalcTextSizeA(px, FLT_MAX, 0.f, word);
+    // The word sits in the part of the pill the knob leaves free.
+    float x0 = on ? lo.x + r * 0.3f : lo.x + 2.f * r, x1 = on ? hi.x - 2.f * r : hi.x - r * 0.3f;
+    float cx = (x0 + x1) * 0.5f;
+    dl.AddText(f, px, ImVec2(cx - sz.x * 0.5f, lo.y + (h - sz.y) * 0.5f), U32({1, 1, 1, t.a}), word);
+}
+
 // Draws a shape over the whole rect (rects) or its centred square (icons).
-void DrawShape(ImDrawList& dl, Shape shape, ImVec2 lo, ImVec2 hi, const Color& col, float scale) {
+void DrawShape(ImDrawList& dl, Shape shape, ImVec2 lo, ImVec2 hi, const Color& col, float scale, const UIFonts* fonts) {
     float w = hi.x - lo.x, h = hi.y - lo.y;
     Box b{ImVec2((lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f), std::min(w, h) * 0.5f};
     switch (shape) {
@@ -199,6 +464,30 @@ void DrawShape(ImDrawList& dl, Shape shape, ImVec2 lo, ImVec2 hi, const Color& c
         case Shape::Shop: Shop(dl, b, col); break;
         case Shape::Shield: Shield(dl, b, col); break;
         case Shape::Knob: Knob(dl, b, col); break;
+        case Shape::None: NoneIcon(dl, b, col); break;
+        case Shape::TopHat: TopHat(dl, b, col); break;
+        case Shape::Crown: Crown(dl, b, col); break;
+        case Shape::Shades: Shades(dl, b, col); break;
+        case Shape::Headphones: Headphones(dl, b, col); break;
+        case Shape::Halo: Halo(dl, b, col); break;
+        case Shape::PartyHat: PartyHat(dl, b, col); break;
+        case Shape::Plain: PlainSkin(dl, b, col); break;
+        case Shape::Tuxedo: Tuxedo(dl, b, col); break;
+        case Shape::Hero: Hero(dl, b, col); break;
+        case Shape::Pirate: Pirate(dl, b, col); break;
+        case Shape::Explorer: Explorer(dl, b, col); break;
+        case Shape::Clown: Clown(dl, b, col); break;
+        case Shape::Helmet: Helmet(dl, b, col); break;
+        case Shape::Cap: CapIcon(dl, b, col); break;
+        case Shape::ChestPlate: ChestPlate(dl, b, col); break;
+        case Shape::ShoulderPads: ShoulderPads(dl, b, col); break;
+        case Shape::Sword: Sword(dl, b, col); break;
+        case Shape::Hammer: Hammer(dl, b, col); break;
+        case Shape::Speaker: Speaker(dl, b, col); break;
+        case Shape::Vibrate: Vibrate(dl, b, col); break;
+        case Shape::Video: Video(dl, b, col); break;
+        case Shape::ToggleOn: Toggle(dl, lo, hi, col, true, fonts); break;
+        case Shape::ToggleOff: Toggle(dl, lo, hi, col, false, fonts); break;
         case Shape::Count: break;
     }
 }
@@ -243,9 +532,9 @@ void RadialFill(ImDrawList& dl, const UIPaintItem& it, ImVec2 lo, ImVec2 hi) {
     dl.Flags = keep;
 }
 
-void DrawImage(ImDrawList& dl, const UIPaintItem& it, ImVec2 lo, ImVec2 hi) {
+void DrawImage(ImDrawList& dl, const UIPaintItem& it, ImVec2 lo, ImVec2 hi, const UIFonts& fonts) {
     if (!it.filled || it.fillAmount >= 0.9999f) {
-        DrawShape(dl, it.shape, lo, hi, it.color, it.scale);
+        DrawShape(dl, it.shape, lo, hi, it.color, it.scale, &fonts);
         return;
     }
     switch (it.fillMethod) {
@@ -266,7 +555,7 @@ void DrawImage(ImDrawList& dl, const UIPaintItem& it, ImVec2 lo, ImVec2 hi) {
                     clo.y = hi.y - h;
             }
             dl.PushClipRect(clo, chi, true);
-            DrawShape(dl, it.shape, lo, hi, it.color, it.scale);
+            DrawShape(dl, it.shape, lo, hi, it.color, it.scale, &fonts);
             dl.PopClipRect();
             break;
         }
@@ -395,7 +684,7 @@ void PaintUI(ImDrawList& dl, const std::vector<UIPaintItem>& items, const Viewpo
         if (it.kind == UIPaintItem::Kind::Text)
             DrawText(dl, it, lo, hi, fonts);
         else
-            DrawImage(dl, it, lo, hi);
+            DrawImage(dl, it, lo, hi, fonts);
     }
     use(off);
     dl.PopClipRect();

@@ -22,6 +22,8 @@
 #include "platform/backend/sdl_gl/ui_paint.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/shot_time.hpp"
+#include "platform/core/trace.hpp"
 #include "platform/device/system_info.hpp"
 #include "platform/device/toast.hpp"
 #include "platform/device/vibrator.hpp"
@@ -217,12 +219,12 @@ bool TakeRecordingOption(int& i, int argc, char** argv, WindowOptions& w, std::s
         return true;
     }
     const auto colon = v.find(':');
-    const std::string seconds = v.substr(0, colon);  // named: strtod's end pointer points into it
-    double at = colon == std::string::npos ? -1 : std::strtod(seconds.c_str(), &end);
-    if (colon == std::string::npos || colon + 1 == v.size() || at < 0 || end == seconds.c_str() || *end)
-        error = "--screenshot-at wants SECONDS:FILE.png";
+    double at = -1;
+    std::string after;
+    if (colon == std::string::npos || colon + 1 == v.size() || !ParseShotTime(v.substr(0, colon), at, after))
+        error = "--screenshot-at wants SECONDS:FILE.png or EVENT+SECONDS:FILE.png";
     else
-        w.screenshots.push_back({at, v.substr(colon + 1)});
+        w.screenshots.push_back({at, v.substr(colon + 1), after});
     return true;
 }
 
@@ -351,23 +353,29 @@ int RunWindow(Engine& engine, const WindowOptions& opt) {
             }
         });
         KeyActions actions;
-        InputRecorder recorder;
-        if (!opt.record.empty()) {
-            std::string why;
-            if (!recorder.Open(opt.record, opt.recordHeader, why)) Log::Error("window: --record: " + why + "; not recording");
-        }
+        InputRecorder* recorder = opt.recorder && opt.recorder->isOpen() ? opt.recorder : nullptr;
         // Every input goes to the engine and, when recording, to the file.
         auto post = [&](const InputEvent& e) {
-            recorder.Add(e);
+            if (recorder) recorder->Add(e);
             e.Apply(actions);
         };
         EventToken inputToken = engine.AddSystem(Phase::Input, [&] { actions.Apply(); });
 
         std::vector<WindowOptions::Shot> shots = opt.screenshots;
-        std::sort(shots.begin(), shots.end(), [](auto& a, auto& b) { return a.at < b.at; });
+        // Shots after an event wait at the end until the trace shows it.
+        constexpr double kNotYet = 1e300;
+        std::vector<WindowOptions::Shot> waiting;
+        for (auto& sh : shots)
+            if (!sh.after.empty()) waiting.push_back(sh), sh.at = kNotYet;
+        const bool eventShots = !waiting.empty();
+        if (eventShots) Trace::Capture(true);
+        size_t traceSeen = 0;
+        auto byTime = [](auto& a, auto& b) { return a.at < b.at; };
+        std::sort(shots.begin(), shots.end(), byTime);
         size_t nextShot = 0;
         bool f12 = false;
         bool pointerDown = false;
+        int screenSleep = 0;  // none of the SleepTimeout values: the first frame applies the setting
 
         Input::Reset();
         Layout layout;
@@ -407,20 +415,20 @@ int RunWindow(Engine& engine, const WindowOptions& opt) {
 #ifdef __EMSCRIPTEN__
                         // A page is away while it is hidden (another tab, the phone's home screen), not
                         // whenever something else has the keyboard.
-                        if (e.window.event == SDL_WINDOWEVENT_HIDDEN) engine.SetApplicationFocus(false);
-                        if (e.window.event == SDL_WINDOWEVENT_SHOWN) engine.SetApplicationFocus(true);
+                        if (e.window.event == SDL_WINDOWEVENT_HIDDEN) post({InputEvent::Kind::Focus, 0, {}, false});
+                        if (e.window.event == SDL_WINDOWEVENT_SHOWN) post({InputEvent::Kind::Focus, 0, {}, true});
 #else
                         // Away and back, as a phone's app goes to the background and returns.
                         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
                             e.window.event == SDL_WINDOWEVENT_MINIMIZED)
-                            engine.SetApplicationFocus(false);
+                            post({InputEvent::Kind::Focus, 0, {}, false});
                         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
                             e.window.event == SDL_WINDOWEVENT_RESTORED)
-                            engine.SetApplicationFocus(true);
+                            post({InputEvent::Kind::Focus, 0, {}, true});
 #endif
                         break;
-                    case SDL_APP_WILLENTERBACKGROUND: engine.SetApplicationFocus(false); break;
-                    case SDL_APP_DIDENTERFOREGROUND: engine.SetApplicationFocus(true); break;
+                    case SDL_APP_WILLENTERBACKGROUND: post({InputEvent::Kind::Focus, 0, {}, false}); break;
+                    case SDL_APP_DIDENTERFOREGROUND: post({InputEvent::Kind::Focus, 0, {}, true}); break;
                     case SDL_MOUSEBUTTONDOWN: {
                         bool inside = false;
                         Vector2 p = layout.ToGame(e.button.x, e.button.y, &inside);
@@ -455,7 +463,7 @@ int RunWindow(Engine& engine, const WindowOptions& opt) {
                     }
                     case SDL_MOUSEWHEEL: {
                         int dy = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
-                        actions.sliderSteps += dy;
+                        actions.AddSteps(dy);
                         break;
                     }
                     case SDL_KEYDOWN:
@@ -465,8 +473,8 @@ int RunWindow(Engine& engine, const WindowOptions& opt) {
                         if (!e.key.repeat)
                             if (KeyCode kc = MapKey(k); kc != KeyCode::None) post({InputEvent::Kind::Key, int(kc), {}, down});
                         if (!down) break;
-                        if (k == SDLK_UP || k == SDLK_w) actions.sliderSteps += 1;
-                        if (k == SDLK_DOWN || k == SDLK_s) actions.sliderSteps -= 1;
+                        if (k == SDLK_UP || k == SDLK_w) actions.AddSteps(1);
+                        if (k == SDLK_DOWN || k == SDLK_s) actions.AddSteps(-1);
                         if (e.key.repeat) break;
                         if (k == SDLK_SPACE)
                             post({InputEvent::Kind::Tap, 0, Vector2(float(Screen::width) * 0.5f, float(Screen::height) * 0.5f), false});
@@ -483,16 +491,29 @@ int RunWindow(Engine& engine, const WindowOptions& opt) {
             layout.Update(win);
             Screen::width = layout.vw;
             Screen::height = layout.vh;
+            if (Screen::sleepTimeout != screenSleep) {
+                screenSleep = Screen::sleepTimeout;
+                if (screenSleep == SleepTimeout::NeverSleep)
+                    SDL_DisableScreenSaver();
+                else
+                    SDL_EnableScreenSaver();
+            }
 
             double now = Now();
             double dt = std::clamp(now - last, 0.0, 0.25);
             last = now;
-            if (recorder.isOpen()) {
+            if (recorder) {
                 // The key actions as inputs of this frame; the input phase applies them as before.
-                if (actions.sliderSteps) recorder.Add({InputEvent::Kind::Slider, actions.sliderSteps, {}, false});
-                if (actions.restart) recorder.Add({InputEvent::Kind::Restart, 0, {}, false});
-                if (actions.settings) recorder.Add({InputEvent::Kind::Settings, 0, {}, false});
-                recorder.Frame(dt, Screen::width, Screen::height);
+                if (actions.sliderSteps) recorder->Add({InputEvent::Kind::Slider, actions.sliderSteps, {}, false});
+                if (actions.restart) recorder->Add({InputEvent::Kind::Restart, 0, {}, false});
+                if (actions.settings) recorder->Add({InputEvent::Kind::Settings, 0, {}, false});
+                recorder->Frame(dt, Screen::width, Screen::height);
+                if (!recorder->isOpen()) {
+                    // The game goes on; the run ends with the failure (the program's exit code says so).
+                    Log::Error(Str("window: --record: could not write ", recorder->failure(),
+                                   "; the recording stops before frame ", recorder->frames()));
+                    recorder = nullptr;
+                }
             }
             physTotal = 0;
             const double u0 = Now();
@@ -570,6 +591,22 @@ int RunWindow(Engine& engine, const WindowOptions& opt) {
                 g1 = Now();
             }
 
+            if (eventShots) {
+                const auto& lines = Trace::Captured();
+                for (; traceSeen < lines.size(); ++traceSeen) {
+                    for (auto it = waiting.begin(); it != waiting.end();) {
+                        if (lines[traceSeen].find("\"type\":\"" + it->after + "\"") == std::string::npos) {
+                            ++it;
+                            continue;
+                        }
+                        for (size_t k = nextShot; k < shots.size(); ++k)
+                            if (shots[k].at == kNotYet && shots[k].file == it->file) shots[k].at = Time::time + it->at;
+                        it = waiting.erase(it);
+                    }
+                }
+                std::sort(shots.begin() + std::ptrdiff_t(nextShot), shots.end(), byTime);
+                if (waiting.empty() && nextShot == shots.size()) running = false;  // every shot is written
+            }
             bool due = nextShot < shots.size() && Time::time + 1e-9 >= shots[nextShot].at;
             if (due || f12) {
                 auto px = renderer.ReadPixels(layout.dw, layout.dh);
@@ -627,14 +664,16 @@ int RunWindow(Engine& engine, const WindowOptions& opt) {
         }
 #endif
         for (; nextShot < shots.size(); ++nextShot)
-            Log::Warning(Str("window: the run ended before ", shots[nextShot].at, " s: '", shots[nextShot].file,
-                             "' was not written"));
+            Log::Warning(shots[nextShot].at == kNotYet
+                             ? Str("window: the run ended before any '", shots[nextShot].after, "' event: '",
+                                   shots[nextShot].file, "' was not written")
+                             : Str("window: the run ended before ", shots[nextShot].at, " s: '", shots[nextShot].file,
+                                   "' was not written"));
         long measured = std::max(frames - 10, 1L);
         Log::Info(Str("window: ", frames, " frames in ", Now() - statsFrom, " s; per frame: update ",
                       sumUpdate / measured * 1e3, " ms (physics ", sumPhysics / measured * 1e3, " ms), draw ",
                       sumDraw / measured * 1e3, " ms, worst frame ", worstFrame * 1e3, " ms"));
 
-        recorder.Close();
         engine.RemoveSystem(Phase::Input, inputToken);
         engine.stepObserver.Unsubscribe(stepToken);
         Toast::SetHook(nullptr);

@@ -19,21 +19,23 @@ struct WindowOptions {
     int height = 960;
     std::string title = "Jelly Dash";
     struct Shot {
-        double at;  // game-clock seconds (Time::time)
+        double at;  // game-clock seconds (Time::time); after an event: seconds after it
         std::string file;
+        std::string after = {};  // a trace event type ("treasure", "finish"): the shot follows its first one
     };
     std::vector<Shot> screenshots;
     std::optional<double> quitAfter;  // game-clock seconds
     std::string dataDir;              // F12 screenshots go here
     std::string fontsDir = "/usr/share/fonts/truetype/dejavu";
-    // --record: every input and time step of the run go to this file, after this header.
-    std::string record;
-    RecordingHeader recordHeader;
+    // --record: every input and time step of the run go to this open recorder.
+    InputRecorder* recorder = nullptr;
 };
 
 // The recording options every windowed program takes: `--quit-after SECONDS` and
-// `--screenshot-at SECONDS:FILE.png` (repeatable). True when argv[i] is one of them; i then points at its
-// value. A bad or missing value leaves a message in `error`.
+// `--screenshot-at SECONDS:FILE.png` (repeatable). The time may also be EVENT+SECONDS (or EVENT): that
+// long after the first trace event of that type, so a shot of the treasure offer or the finish does not
+// depend on when a level's layout brings it; once every such shot is written the run ends. True when
+// argv[i] is one of them; i then points at its value. A bad or missing value leaves a message in `error`.
 bool TakeRecordingOption(int& i, int argc, char** argv, WindowOptions& w, std::string& error);
 
 // A display can be opened: DISPLAY or WAYLAND_DISPLAY is set and SDL's video starts.

@@ -7,10 +7,13 @@
 #include <string>
 
 #include "platform/core/time.hpp"
+#include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/device/open_url.hpp"
 #include "platform/device/reachability.hpp"
 #include "platform/device/system_info.hpp"
+#include "platform/ui/input.hpp"
+#include "platform/ui/rect_transform.hpp"
 
 // The page's side of these (web/library_jellydash.js).
 extern "C" {
@@ -53,6 +56,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE int jd_web_frame() {
 
 // Called by the page when navigator.onLine changes.
 extern "C" EMSCRIPTEN_KEEPALIVE void jd_web_set_online(int online) { jd::Reachability::Force(online != 0); }
+
+// Where a UI object is on the game's screen, for the page's developer tools and its tests, which touch
+// buttons where a finger would (Module.jdUiRect in web/pre.js): x, y (from the bottom left), width and
+// height in the game screen's pixels, then that screen's width and height. False when no active object
+// of that path has a rect.
+extern "C" EMSCRIPTEN_KEEPALIVE int jd_web_ui_rect(const char* path, float* out) {
+    jd::GameObject* go = path ? jd::GameObject::Find(path) : nullptr;
+    jd::RectTransform* rt = go && go->activeInHierarchy() ? go->GetComponent<jd::RectTransform>() : nullptr;
+    if (!rt) return 0;
+    const jd::Rect r = rt->GetWorldRect();
+    const float v[6] = {r.x, r.y, r.width, r.height, float(jd::Screen::width), float(jd::Screen::height)};
+    for (int i = 0; i < 6; ++i) out[i] = v[i];
+    return 1;
+}
 
 namespace jd::web {
 
