@@ -24,9 +24,18 @@ mergeInto(LibraryManager.library, {
     window.addEventListener('offline', tell);
   },
 
-  // A new tab; the game gets no handle on it. Browsers allow it for a few seconds after a touch.
+  // A new tab; the game gets no handle on it. Browsers allow it for a few seconds after a touch. A page of
+  // the game's own content (file://, on the page's file system) opens as what it is, from memory.
+  jd_web_open__deps: ['$FS'],
   jd_web_open: function(address) {
-    var w = window.open(UTF8ToString(address), '_blank');
+    var url = UTF8ToString(address);
+    if (/^file:\/\//.test(url)) {
+      var bytes;
+      try { bytes = FS.readFile(decodeURIComponent(url.slice(7))); } catch (e) { return 0; }
+      var type = /\.html?$/i.test(url) ? 'text/html' : 'application/octet-stream';
+      url = URL.createObjectURL(new Blob([bytes], { type: type }));
+    }
+    var w = window.open(url, '_blank');
     if (w) w.opener = null;
     return w ? 1 : 0;
   },

@@ -13,6 +13,7 @@
 //    game starts. One tab writes: the first to claim the store; a later tab reads it and saves nothing.
 //  - Frames: the page calls the game's frame at each of its animation frames.
 //  - fetch for the game's HTTP requests, with their limits.
+//  - Module.jdUiRect(path): where a UI object is on the page, for DevTools and the tests.
 
 var jdDataDir = '/data/jellydash';
 

@@ -354,6 +354,19 @@ describe('services', () => {
       await game.shot('app-open-ad');
     }));
 
+  test('the privacy policy in the settings opens in a tab of its own', () =>
+    withBrowser(async (browser) => {
+      const game = await h.open(browser, `${server.url}?scene=1&seed=3&trace=1`, { returning: true });
+      await game.touch(ui.settings);
+      await game.waitFor('the settings', () => game.event('ui', (e) => e.path === 'Canvas/SettingsPanel' && e.shown), 10000);
+      await game.touch('Canvas/SettingsPanel/Window/Privacy');
+      const target = await game.waitFor('a tab with the policy', () => browser.targets().find((t) => t.type() === 'page' && t.url().startsWith('blob:')), 10000);
+      const tab = await target.page();
+      await tab.waitForFunction(() => document.readyState === 'complete', { timeout: 10000 });
+      assert.match(await tab.evaluate(() => document.body.innerText), /privacy/i);
+      assert.ok(game.event('open_url', (e) => e.result === 'opened'), 'the game says it opened it');
+    }));
+
   const remotes = [
     { name: 'an answer', remote: 'remote.json', expect: (e) => e.kind === 'fetched' && e.detail === '1 values' },
     { name: 'an answer over the size limit', remote: 'remote-big.json', expect: (e) => e.kind === 'fetch_failed' && /larger than 65536 bytes/.test(e.detail) },
