@@ -6,9 +6,9 @@
 #include <cerrno>
 #include <string>
 
-#include "platform/core/time.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/time.hpp"
 #include "platform/device/open_url.hpp"
 #include "platform/device/reachability.hpp"
 #include "platform/device/system_info.hpp"
