@@ -157,7 +157,7 @@ describe('fingers', () => {
 });
 
 describe('progress', () => {
-  test('the bot completes level 1; a reload and a browser restart keep level 2; a crash in the middle of saving loses at most that save', async () => {
+  test('the bot completes level 1; a reload, a closed tab and a browser restart keep level 2; a crash in the middle of saving loses at most that save', async () => {
     const profile = h.tempDir('progress');
     await withBrowser(async (browser) => {
       const game = await h.open(browser, `${server.url}?autoplay=1&seed=3&trace=1`);  // the start-up scene first, as a player sees it
@@ -172,6 +172,10 @@ describe('progress', () => {
       game.trace.length = 0;
       await game.waitFor('level 2 after the reload', () => game.event('level'), 30000);
       assert.equal(game.event('level').row, 1, 'the reload starts on level 2');
+      await game.page.close();
+      const again = await h.open(browser, `${server.url}?scene=1&seed=3&trace=1`);
+      await again.waitFor('the level in a new tab', () => again.event('level'), 30000);
+      assert.equal(again.event('level').row, 1, 'a closed tab and a new one: level 2');
     }, profile);
 
     await withBrowser(async (browser) => {
