@@ -161,6 +161,10 @@ describe('progress', () => {
     const profile = h.tempDir('progress');
     await withBrowser(async (browser) => {
       const game = await h.open(browser, `${server.url}?autoplay=1&seed=3&trace=1`);  // the start-up scene first, as a player sees it
+      // The first launch's how-to-play card: put away by a tap, as a player does (the bot plays either way).
+      await game.waitFor('the game scene', () => game.event('scene_loaded', (e) => e.index === 1), 30000);
+      await game.until(game.clock() + 0.5);
+      await game.page.touchscreen.tap(...centre);
       const finish = await game.waitFor('the finish chest', () => game.event('finish'), 180000);
       await game.until(finish.t + 1.5);
       await game.shot('finish');
