@@ -1,11 +1,13 @@
 // jellydash: the game, its headless runner and the content validator.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
+#include <limits>
 
 #include "options.hpp"
 #include "platform/core/shot_time.hpp"
@@ -42,6 +44,8 @@ CLI::Validator Whole(T min, T max) {
 }
 
 constexpr double kMaxSeconds = 1e7;  // about 116 days of game time; frames stay countable at any --fps
+// 2^40 frames, or as many as a long holds where it has 32 bits (wasm32).
+constexpr long kMostFrames = long(std::min<long long>(1LL << 40, std::numeric_limits<long>::max()));
 
 const char* kExitCodes =
     "Exit codes: 0 the run or validation went as asked; 1 it failed (a scene could not be built, the trace or "
@@ -70,7 +74,7 @@ int main(int argc, char** argv) {
     cli.add_flag("--demo", o.demo, "A short headless demo that says what happened (used when there is no display)");
     auto* secs = cli.add_option("--seconds", o.seconds, "Stop after this many seconds of game time")
                      ->check(Seconds(1e-6, kMaxSeconds));
-    cli.add_option("--frames", o.frames, "Stop after this many frames")->check(Whole<long>(1, 1L << 40))->excludes(secs);
+    cli.add_option("--frames", o.frames, "Stop after this many frames")->check(Whole<long>(1, kMostFrames))->excludes(secs);
     cli.add_option("--fps", o.fps, "Frames per second of a headless run")->check(Seconds(1.0, 1000.0));
     cli.add_option("--script", o.script, "Timed inputs: lines like 'at 1.5 tap', 'at 2 slider 0.8', 'at 9 click PATH'")
         ->check(CLI::ExistingFile);
@@ -179,5 +183,10 @@ int main(int argc, char** argv) {
     if (*validate) return RunValidate(paths, o, argv[0]);
     if (*solve) return RunSolve(so, argv[0]);
     if (*getpos) return RunGetPos(go, argv[0]);
+#ifdef __EMSCRIPTEN__
+    // The page runs the game once main has returned, so that its frames can wait for the browser's.
+    return KeepForBrowser(o, argv[0]);
+#else
     return RunGame(o, argv[0]);
+#endif
 }

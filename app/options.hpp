@@ -91,6 +91,8 @@ std::string ResolveDataDir(const std::string& fromCommandLine);
 std::string FindAssetsDir(const std::string& fromCommandLine, const char* argv0);
 
 int RunGame(const Options& o, const char* argv0);
+// The browser (web_run.cpp): keeps the options for RunGame, which the page calls once main has returned.
+int KeepForBrowser(const Options& o, const char* argv0);
 // Plays catalogue rows headless under size policies; one line per run and a summary per policy; exit 1
 // when a bot run fails or any run is a soft-lock, 2 for a policy it cannot read.
 int RunSolve(const SolveOptions& o, const char* argv0);

@@ -87,7 +87,7 @@ void AdBlockerDetector::Probe(bool retry) {
     }
     TraceEvent("probe").Field("kind", retry ? "retry" : "check").Field("url", googleAdUrl);
     Ref<AdBlockerDetector> self = this;
-    AsyncTask::Run("probe", [url = googleAdUrl] { return HttpGet({url, ConnectSeconds, TimeLimitSeconds, 512 * 1024}); },
+    HttpGetAsync("probe", {googleAdUrl, ConnectSeconds, TimeLimitSeconds, 512 * 1024},
                    [self, retry](const HttpResult& answer) {
                        const HttpResult* result = &answer;
                        AdBlockerDetector* d = self.get();

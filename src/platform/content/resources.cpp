@@ -9,6 +9,7 @@
 #include "platform/content/registry.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/threads.hpp"
 #include "platform/core/time.hpp"
 
 namespace jd {
@@ -133,7 +134,8 @@ std::shared_ptr<ResourceRequest> Resources::LoadAsync(std::string_view path) {
     pending->dueFrame = Time::frameCount + 1;
     if (!TheCache().Peek(req->path_, pending->result)) {
         std::string p = req->path_;
-        pending->work = std::async(std::launch::async, [p] {
+        // Without threads (the browser) it is parsed on the main thread in the frame that takes it.
+        pending->work = std::async(kThreads ? std::launch::async : std::launch::deferred, [p] {
             std::vector<std::string> stack;
             return TheCache().Get(p, stack);
         });

@@ -97,6 +97,11 @@ bool OpenURL::OpenLocalPage(const std::string& path) {
 void OpenURL::SetLauncher(Launcher launcher) { g_launcher = std::move(launcher); }
 
 bool OpenURL::SpawnXdgOpen(const std::string& address) {
+#ifdef __EMSCRIPTEN__
+    // A page starts no programs; the browser build's launcher opens a tab (backend/web).
+    Log::Error(Str("open url: no launcher for '", address, "' in the browser"));
+    return false;
+#else
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);  // never reads the game's input
@@ -119,6 +124,7 @@ bool OpenURL::SpawnXdgOpen(const std::string& address) {
             Log::Warning(Str("open url: xdg-open could not open '", address, "' (status ", status, ")"));
     }).detach();
     return true;
+#endif
 }
 
 }  // namespace jd

@@ -58,6 +58,9 @@ const char* ReachabilityName(NetworkReachability r) {
 
 std::vector<NetworkInterface> Reachability::Interfaces() {
     std::vector<NetworkInterface> out;
+#ifdef __EMSCRIPTEN__
+    return out;  // a page sees no interfaces; it answers from navigator.onLine (backend/web) instead
+#endif
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) {
         bool warn = false;

@@ -210,8 +210,8 @@ public:
     std::vector<PlayerPrefs::Entry> Entries() const {
         std::vector<PlayerPrefs::Entry> out;
         out.reserve(values.size());
-        for (const auto& [key, v] : values)
-            std::visit([&](const auto& x) { out.push_back({key, x}); }, v);
+        for (const auto& kv : values)  // not a structured binding: clang before 16 cannot capture one
+            std::visit([&](const auto& x) { out.push_back({kv.first, x}); }, kv.second);
         std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.key < b.key; });
         return out;
     }

@@ -4,9 +4,11 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/threads.hpp"
 #include "platform/core/time.hpp"
 #include "platform/core/trace.hpp"
 #include "platform/services/metrics.hpp"
@@ -24,9 +26,11 @@ struct State {
 };
 State g_state;
 
-// One pending check: the worker waits for the main thread to release it, answers, and ends.
+// One pending check: the worker waits for the main thread to release it, answers, and ends. Without
+// threads the main thread answers when it releases it.
 struct Pending {
     std::thread worker;
+    std::function<void()> answerHere;  // without threads
     std::mutex m;
     std::condition_variable cv;
     bool released = false;
@@ -41,6 +45,7 @@ struct Pending {
         }
         cv.notify_all();
         if (worker.joinable()) worker.join();
+        if (auto answer = std::exchange(answerHere, nullptr)) answer();
         if (engine && token && Engine::Current() == engine) engine->RemoveSystem(Phase::Input, token);
         engine = nullptr;
         token = 0;
@@ -112,13 +117,19 @@ void Client::CheckDependencies(std::function<void(DependencyStatus)> onAnswer) {
     g_pending.Release();
     g_pending.released = false;
     DependencyStatus answer = g_state.answer;
-    g_pending.worker = std::thread([answer, cb = std::move(onAnswer)] {
-        {
-            std::unique_lock lk(g_pending.m);
-            g_pending.cv.wait(lk, [] { return g_pending.released; });
-        }
-        if (cb) cb(answer);
-    });
+    if (kThreads) {
+        g_pending.worker = std::thread([answer, cb = std::move(onAnswer)] {
+            {
+                std::unique_lock lk(g_pending.m);
+                g_pending.cv.wait(lk, [] { return g_pending.released; });
+            }
+            if (cb) cb(answer);
+        });
+    } else {
+        g_pending.answerHere = [answer, cb = std::move(onAnswer)] {
+            if (cb) cb(answer);
+        };
+    }
     Engine* engine = Engine::Current();
     if (!engine) {
         g_pending.Release();  // no frames to wait for: answer now

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/outside_answers.hpp"
+#include "platform/core/threads.hpp"
 #include "platform/core/time.hpp"
 
 namespace jd {
@@ -39,12 +41,12 @@ void ClientThread::Post(double delaySeconds, std::function<void()> job) {
     Install();
     {
         std::lock_guard lk(m_);
-        if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+        if (kThreads && !thread_.joinable()) thread_ = std::thread([this] { Run(); });
         waiting_.push_back({Time::unscaledTime + delaySeconds, seq_++, std::move(job)});
         hasWaiting_.store(true, std::memory_order_release);
     }
     // A job that posts from the thread itself waits for the next release.
-    if (!engine_ && std::this_thread::get_id() != thread_.get_id()) Settle();
+    if (!engine_ && !OnClientThread()) Settle();
 }
 
 void ClientThread::Settle() { ReleaseDue(0, true); }
@@ -92,16 +94,27 @@ void ClientThread::ReleaseDue(double now, bool all) {
     }
     hasWaiting_.store(!waiting_.empty(), std::memory_order_release);
     if (released_.empty()) return;
-    work_.notify_all();
-    done_.wait(lk, [this] { return (released_.empty() && !running_) || stop_; });
+    if (kThreads) {
+        work_.notify_all();
+        done_.wait(lk, [this] { return (released_.empty() && !running_) || stop_; });
+    } else {
+        // No thread to hand them to: they run here, as the thread would have run them while we waited.
+        lk.unlock();
+        RunReleased();
+        lk.lock();
+    }
     std::vector<std::function<void()>> after = std::move(afterJobs_);
     afterJobs_.clear();
     lk.unlock();
     for (auto& fn : after) fn();
 }
 
+bool ClientThread::OnClientThread() const {
+    return kThreads ? std::this_thread::get_id() == thread_.get_id() : inJob_;
+}
+
 void ClientThread::AfterJobsOnMain(std::function<void()> fn) {
-    if (std::this_thread::get_id() != thread_.get_id()) {
+    if (!OnClientThread()) {
         fn();
         return;
     }
@@ -118,16 +131,35 @@ void ClientThread::Run() {
         released_.pop_front();
         running_ = true;
         lk.unlock();
-        try {
-            if (fn) fn();
-        } catch (const std::exception& e) {
-            Log::Error(Str(name_, ": a client callback threw (", e.what(), "); the client goes on"));
-        } catch (...) {
-            Log::Error(name_ + ": a client callback threw; the client goes on");
-        }
+        RunJob(fn);
         lk.lock();
         running_ = false;
         if (released_.empty()) done_.notify_all();
+    }
+}
+
+void ClientThread::RunJob(const std::function<void()>& fn) {
+    try {
+        if (fn) fn();
+    } catch (const std::exception& e) {
+        Log::Error(Str(name_, ": a client callback threw (", e.what(), "); the client goes on"));
+    } catch (...) {
+        Log::Error(name_ + ": a client callback threw; the client goes on");
+    }
+}
+
+void ClientThread::RunReleased() {
+    for (;;) {
+        std::function<void()> fn;
+        {
+            std::lock_guard lk(m_);
+            if (released_.empty() || stop_) return;
+            fn = std::move(released_.front());
+            released_.pop_front();
+        }
+        const bool outer = std::exchange(inJob_, true);  // a job may settle the client itself
+        RunJob(fn);
+        inJob_ = outer;
     }
 }
 

@@ -5,7 +5,8 @@
 // queue, so what they carry is seen in that same frame's drain: the frame depends on the clock only,
 // never on how fast the thread was. Each release is an outside answer (OutsideAnswers): a recorded run
 // notes it by the job's number, a replay releases the job in the frame its recording names. Without an
-// engine (tools) a job runs at once.
+// engine (tools) a job runs at once. Where there are no threads (the browser), released jobs run on the
+// main thread at that same step.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -48,6 +49,9 @@ private:
     void Install();
     void ReleaseDue(double now, bool all);
     void Run();
+    void RunJob(const std::function<void()>& fn);
+    void RunReleased();  // without threads: the released jobs, on the caller's thread
+    bool OnClientThread() const;
 
     std::string name_;
     mutable std::mutex m_;
@@ -57,6 +61,7 @@ private:
     std::deque<std::function<void()>> released_;
     std::vector<std::function<void()>> afterJobs_;
     bool running_ = false;  // the thread is inside a job
+    bool inJob_ = false;    // without threads: the main thread is inside a job
     bool stop_ = false;
     uint64_t seq_ = 0;
     std::atomic<bool> hasWaiting_{false};

@@ -4,10 +4,9 @@
 
 #include <memory>
 #include <mutex>
-#include <sstream>
 
-#include "platform/core/file_text.hpp"
 #include "platform/core/log.hpp"
+#include "platform/services/async_task.hpp"
 
 namespace jd {
 
@@ -39,34 +38,7 @@ struct UrlPart {
     ~UrlPart() { curl_free(text); }
 };
 
-bool IsLoopbackHost(std::string_view host) {
-    if (host == "localhost" || host == "[::1]" || host == "::1") return true;
-    // 127.0.0.0/8, as four decimal numbers (curl has already normalised the address form).
-    if (host.rfind("127.", 0) != 0) return false;
-    int dots = 0;
-    for (char c : host) {
-        if (c == '.') ++dots;
-        else if (c < '0' || c > '9') return false;
-    }
-    return dots == 3;
-}
 }  // namespace
-
-const char* HttpFailureName(HttpFailure f) {
-    switch (f) {
-        case HttpFailure::None: return "none";
-        case HttpFailure::Status: return "status";
-        case HttpFailure::Resolve: return "resolve";
-        case HttpFailure::Connect: return "connect";
-        case HttpFailure::Dropped: return "dropped";
-        case HttpFailure::Timeout: return "timeout";
-        case HttpFailure::Tls: return "tls";
-        case HttpFailure::TooBig: return "too big";
-        case HttpFailure::Refused: return "refused";
-        case HttpFailure::Other: return "other";
-    }
-    return "other";
-}
 
 std::string HttpAddressProblem(std::string_view url) {
     GlobalInit();
@@ -77,13 +49,7 @@ std::string HttpAddressProblem(std::string_view url) {
     if (curl_url_get(u.get(), CURLUPART_SCHEME, &scheme.text, 0) != CURLUE_OK ||
         curl_url_get(u.get(), CURLUPART_HOST, &host.text, 0) != CURLUE_OK)
         return "it names no host";
-    const std::string_view s = scheme.text;
-    if (s == "https") return {};
-    if (s == "http") {
-        if (IsLoopbackHost(host.text)) return {};
-        return "plain http is only for this machine's loopback addresses; use https";
-    }
-    return "only https addresses are requested";
+    return HttpSchemeProblem(scheme.text, host.text);
 }
 
 HttpFailure ClassifyHttp(int curlCode, long status, bool tooBig) {
@@ -168,21 +134,10 @@ HttpResult HttpGet(const HttpRequest& req) {
     return r;
 }
 
-std::string WriteHttpResult(const HttpResult& r) {
-    return Str(r.transportOk ? 1 : 0, ' ', r.status, ' ', int(r.failure), ' ', WriteWord(r.error), ' ',
-               WriteWord(r.body));
-}
 
-bool ReadHttpResult(const std::string& line, HttpResult& r) {
-    std::istringstream in(line);
-    int ok = -1, failure = -1;
-    std::string error, body, extra;
-    r = {};
-    if (!(in >> ok >> r.status >> failure >> error >> body) || (ok != 0 && ok != 1) || (in >> extra)) return false;
-    if (failure < int(HttpFailure::None) || failure > int(HttpFailure::Other)) return false;
-    r.transportOk = ok == 1;
-    r.failure = HttpFailure(failure);
-    return ReadWord(error, r.error) && ReadWord(body, r.body);
+void HttpGetAsync(std::string source, const HttpRequest& request, std::function<void(const HttpResult&)> done,
+                  double answerSeconds, bool deterministic) {
+    AsyncTask::Run(std::move(source), [request] { return HttpGet(request); }, std::move(done), answerSeconds, deterministic);
 }
 
 }  // namespace jd

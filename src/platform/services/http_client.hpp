@@ -1,8 +1,9 @@
 #pragma once
-// HTTP GET through libcurl, for the remote configuration and the ad-script probe. Addresses are https;
-// plain http only to this machine's loopback addresses (tests serve there). TLS peers and host names are
-// verified, redirects stay on https, a request has a connect and a total time limit and a size limit,
-// and nothing is retried. Blocking: call it from a worker thread, never the main thread.
+// HTTP GET for the remote configuration and the ad-script probe: through libcurl on the desktop, through
+// the page's fetch in the browser. Addresses are https; plain http only to this machine's loopback
+// addresses (tests serve there). TLS peers and host names are verified, redirects stay on https, a
+// request has a connect and a total time limit and a size limit, and nothing is retried.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -39,7 +40,14 @@ struct HttpRequest {
     size_t maxBytes = 64 * 1024;
 };
 
+// Blocking: call it from a worker thread, never the main thread. Not in the browser, which cannot block:
+// there it answers that it was refused.
 HttpResult HttpGet(const HttpRequest& request);
+
+// The request without blocking anyone, as the outside answer of `source` (AsyncTask: `done` on the main
+// thread in a later frame, recorded and replayed).
+void HttpGetAsync(std::string source, const HttpRequest& request, std::function<void(const HttpResult&)> done,
+                  double answerSeconds, bool deterministic);
 
 // A result as one line of a recording (every field: a new field of HttpResult goes here too), and back.
 std::string WriteHttpResult(const HttpResult& r);
@@ -48,6 +56,8 @@ bool ReadHttpResult(const std::string& line, HttpResult& r);
 // Why an address is not requested ("" when it is): https anywhere, http only to 127.0.0.0/8, ::1 or
 // localhost.
 std::string HttpAddressProblem(std::string_view url);
+// That rule, for an address the platform's own parser (libcurl's, the browser's) has split.
+std::string HttpSchemeProblem(std::string_view scheme, std::string_view host);
 // The kind of a finished transfer: libcurl's result code (CURLcode), the answer's status, and whether
 // the transfer was stopped for its size.
 HttpFailure ClassifyHttp(int curlCode, long status, bool tooBig);

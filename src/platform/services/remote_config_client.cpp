@@ -40,15 +40,18 @@ ClientThread& Thread() {
 
 bool IsAddress(const std::string& s) { return s.rfind("http://", 0) == 0 || s.rfind("https://", 0) == 0; }
 
-// Runs on the fetch thread: the source's text, or why there is none. A file is read as a script is: a
+// An answer over HTTP, with the status as the reason when it is not a success.
+HttpResult Answered(HttpResult r) {
+    if (!r.success() && r.transportOk) r.error = Str("HTTP status ", r.status);
+    return r;
+}
+
+// Runs on the fetch thread: a file source's text, or why there is none. A file is read as a script is: a
 // regular file, up to the size limit (a FIFO or /dev/zero would stop the fetch for good).
 HttpResult Load(const R::Settings& s) {
     HttpResult r;
     if (s.source.empty()) {
         r.error = "no remote source is set";
-    } else if (IsAddress(s.source)) {
-        r = HttpGet({s.source, s.connectSeconds, s.totalSeconds, s.maxBytes});
-        if (!r.success() && r.transportOk) r.error = Str("HTTP status ", r.status);
     } else {
         std::string why;
         if (ReadFileText(s.source, s.maxBytes, r.body, why) == FileRead::Ok) {
@@ -125,6 +128,13 @@ void R::FetchAsync(double cacheExpirationSeconds, std::function<void(bool)> done
     g.info.lastFetchStatus = FetchStatus::Pending;
     g.fetching = true;
     const bool offline = Reachability::internetReachability() == NetworkReachability::NotReachable && IsAddress(g.settings.source);
+    if (IsAddress(g.settings.source) && !offline) {
+        const R::Settings& s = g.settings;
+        HttpGetAsync("remote_fetch", {s.source, s.connectSeconds, s.totalSeconds, s.maxBytes},
+                     [done = std::move(done)](const HttpResult& r) { Finish(Answered(r), done); }, s.answerSeconds,
+                     s.deterministic);
+        return;
+    }
     AsyncTask::Run(
         "remote_fetch",
         [s = g.settings, offline] {

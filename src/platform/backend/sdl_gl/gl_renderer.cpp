@@ -1,8 +1,5 @@
 #include "platform/backend/sdl_gl/gl_renderer.hpp"
 
-#define GL_GLEXT_PROTOTYPES 1
-#include <GL/gl.h>
-#include <GL/glext.h>
 #include <imgui.h>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -11,6 +8,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "platform/backend/sdl_gl/gl_api.hpp"
 #include "platform/backend/sdl_gl/ui_paint.hpp"
 #include "platform/render/procedural_mesh.hpp"
 
@@ -311,7 +309,9 @@ out vec4 fragColor;
 void main() { fragColor = vColor * vec4(1.0, 1.0, 1.0, texture(uTex, vUv).r); }
 )";
 
-GLuint Compile(GLenum type, const char* src, std::string& error) {
+GLuint Compile(GLenum type, const char* source, std::string& error) {
+    const std::string text = ShaderSource(source);
+    const char* src = text.c_str();
     GLuint s = glCreateShader(type);
     glShaderSource(s, 1, &src, nullptr);
     glCompileShader(s);
@@ -977,7 +977,7 @@ void GlRenderer::DrawImGui(const ImDrawData* data, int fbW, int fbH) {
             float x1 = (cmd.ClipRect.z - data->DisplayPos.x) * sx, y1 = (cmd.ClipRect.w - data->DisplayPos.y) * sy;
             if (x1 <= x0 || y1 <= y0) continue;
             glScissor(int(x0), int(float(fbH) - y1), int(x1 - x0), int(y1 - y0));
-            glDrawElementsBaseVertex(GL_TRIANGLES, GLsizei(cmd.ElemCount),
+            DrawElementsBaseVertex(GL_TRIANGLES, GLsizei(cmd.ElemCount),
                                      sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
                                      reinterpret_cast<void*>(intptr_t(cmd.IdxOffset * sizeof(ImDrawIdx))),
                                      GLint(cmd.VtxOffset));
@@ -1002,10 +1002,14 @@ void GlRenderer::EndFrame() {
 void GlRenderer::Finish() { glFinish(); }
 
 std::vector<uint8_t> GlRenderer::ReadPixels(int w, int h) const {
-    std::vector<uint8_t> px(size_t(w) * size_t(h) * 3);
+    // RGBA is the one format every GL and GL ES reads back; the alpha is dropped here.
+    std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, px.data());
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    for (size_t i = 0, n = size_t(w) * size_t(h); i < n; ++i)
+        for (size_t c = 0; c < 3; ++c) px[i * 3 + c] = px[i * 4 + c];
+    px.resize(size_t(w) * size_t(h) * 3);
     // GL rows run bottom-up; files top-down.
     const size_t row = size_t(w) * 3;
     std::vector<uint8_t> tmp(row);

@@ -13,6 +13,7 @@
 #include "platform/audio/audio_source.hpp"
 #include "platform/backend/sdl_gl/dev_overlay.hpp"
 #include "platform/backend/sdl_gl/draw_list.hpp"
+#include "platform/backend/sdl_gl/gl_api.hpp"
 #include "platform/backend/sdl_gl/gl_renderer.hpp"
 #include "platform/backend/sdl_gl/mixer.hpp"
 #include "platform/backend/sdl_gl/png_writer.hpp"
@@ -30,12 +31,21 @@
 #include "platform/ui/input_log.hpp"
 #include "platform/ui/selectable.hpp"
 #include "platform/ui/ui_actions.hpp"
+#ifdef __EMSCRIPTEN__
+#include "platform/backend/web/browser.hpp"
+#endif
 
 namespace jd::sdl_gl {
 
 namespace {
 
 namespace fs = std::filesystem;
+
+#ifdef __EMSCRIPTEN__
+constexpr bool kBrowser = true;
+#else
+constexpr bool kBrowser = false;
+#endif
 
 double Now() {
     return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
@@ -83,6 +93,9 @@ struct Layout {
 // Whether this machine has anything to play sound on. Asking ALSA on a machine without a card fills the
 // terminal with its complaints, so look first (an explicit SDL_AUDIODRIVER is always tried).
 bool AudioSystemPresent() {
+#ifdef __EMSCRIPTEN__
+    return true;  // Web Audio; the page resumes it at the first touch, as browsers require
+#endif
     if (const char* d = std::getenv("SDL_AUDIODRIVER"); d && *d) return true;
     if (const char* p = std::getenv("PULSE_SERVER"); p && *p) return true;
     std::error_code ec;
@@ -216,6 +229,9 @@ bool TakeRecordingOption(int& i, int argc, char** argv, WindowOptions& w, std::s
 }
 
 bool DisplayAvailable() {
+#ifdef __EMSCRIPTEN__
+    return true;  // the page's canvas
+#endif
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
     if (!(x && *x) && !(w && *w)) return false;
@@ -230,9 +246,12 @@ int RunWindow(Engine& engine, const WindowOptions& opt) {
         Log::Error(Str("window: SDL could not start: ", SDL_GetError()));
         return 1;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, gfx::kGlContext.major);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gfx::kGlContext.minor);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        gfx::kGlContext.es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    // ES resolves the multisampled target into the window only when both have the same format (RGBA8).
+    if (gfx::kGlContext.es) SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);  // UI masks, when drawing straight into the window
@@ -247,13 +266,18 @@ int RunWindow(Engine& engine, const WindowOptions& opt) {
     SDL_SetWindowMinimumSize(win, 180, 320);
     SDL_GLContext gl = SDL_GL_CreateContext(win);
     if (!gl) {
-        Log::Error(Str("window: no OpenGL 3.3 core context: ", SDL_GetError()));
+        Log::Error(Str("window: no OpenGL ", gfx::kGlContext.major, ".", gfx::kGlContext.minor,
+                       gfx::kGlContext.es ? " ES" : " core", " context: ", SDL_GetError()));
         SDL_DestroyWindow(win);
         SDL_Quit();
         return 1;
     }
     SDL_GL_MakeCurrent(win, gl);
+#ifdef __EMSCRIPTEN__
+    const bool vsync = true;  // frames follow the page's animation frames
+#else
     bool vsync = SDL_GL_SetSwapInterval(1) == 0;
+#endif
 
     int exitCode = 0;
     {
@@ -308,6 +332,9 @@ int RunWindow(Engine& engine, const WindowOptions& opt) {
         Toast::SetHook([&](const std::string& text, float seconds) { toasts.push_back({text, seconds}); });
         double flashStart = -1, flashLen = 0;
         Vibrator::SetHook([&](HapticOp op, int64_t ms) {
+#ifdef __EMSCRIPTEN__
+            web::Vibrate(op == HapticOp::Cancel ? 0 : ms);  // a phone's own vibrator, beside the flash
+#endif
             if (op == HapticOp::Cancel) {
                 flashStart = -1;
                 return;
@@ -372,7 +399,8 @@ int RunWindow(Engine& engine, const WindowOptions& opt) {
         // JD_DEV_OVERLAY=1: start with F1's overlay shown (for recordings under Xvfb).
         if (const char* ov = std::getenv("JD_DEV_OVERLAY"); ov && *ov == '1') DevOverlay::visible = true;
 
-        while (running) {
+        // One frame: the events, the game, the drawing. False once the run is over.
+        auto frame = [&]() -> bool {
             const double frameStart = Now();
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
@@ -384,6 +412,12 @@ int RunWindow(Engine& engine, const WindowOptions& opt) {
                             post({InputEvent::Kind::Cancel, 0, {}, false});
                             pointerDown = false;
                         }
+#ifdef __EMSCRIPTEN__
+                        // A page is away while it is hidden (another tab, the phone's home screen), not
+                        // whenever something else has the keyboard.
+                        if (e.window.event == SDL_WINDOWEVENT_HIDDEN) post({InputEvent::Kind::Focus, 0, {}, false});
+                        if (e.window.event == SDL_WINDOWEVENT_SHOWN) post({InputEvent::Kind::Focus, 0, {}, true});
+#else
                         // Away and back, as a phone's app goes to the background and returns.
                         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
                             e.window.event == SDL_WINDOWEVENT_MINIMIZED)
@@ -391,6 +425,7 @@ int RunWindow(Engine& engine, const WindowOptions& opt) {
                         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
                             e.window.event == SDL_WINDOWEVENT_RESTORED)
                             post({InputEvent::Kind::Focus, 0, {}, true});
+#endif
                         break;
                     case SDL_APP_WILLENTERBACKGROUND: post({InputEvent::Kind::Focus, 0, {}, false}); break;
                     case SDL_APP_DIDENTERFOREGROUND: post({InputEvent::Kind::Focus, 0, {}, true}); break;
@@ -452,7 +487,7 @@ int RunWindow(Engine& engine, const WindowOptions& opt) {
                     default: break;
                 }
             }
-            if (!running) break;
+            if (!running) return false;
             layout.Update(win);
             Screen::width = layout.vw;
             Screen::height = layout.vh;
@@ -614,11 +649,20 @@ int RunWindow(Engine& engine, const WindowOptions& opt) {
             if (Application::quitRequested) running = false;
             if (opt.quitAfter && Time::time + 1e-9 >= *opt.quitAfter) running = false;
 
-            // Without vsync, keep to the target rate rather than spin.
+            // Without vsync, keep to the target rate rather than spin (the page keeps it in the browser).
             int fps = Application::targetFrameRate > 0 ? Application::targetFrameRate : 60;
             double left = 1.0 / fps - (Now() - frameStart);
-            if (left > 0.001) SDL_Delay(Uint32(left * 1000.0));
+            if (!kBrowser && left > 0.001) SDL_Delay(Uint32(left * 1000.0));
+            return running;
+        };
+#ifdef __EMSCRIPTEN__
+        // The page calls it at each of its animation frames from here on, and this call does not return:
+        // everything the frames use stays where it is, in this function and its callers (app/CMakeLists.txt).
+        if (running) web::RunFrames([](void* f) { return (*static_cast<decltype(frame)*>(f))(); }, &frame);
+#else
+        while (running && frame()) {
         }
+#endif
         for (; nextShot < shots.size(); ++nextShot)
             Log::Warning(shots[nextShot].at == kNotYet
                              ? Str("window: the run ended before any '", shots[nextShot].after, "' event: '",
