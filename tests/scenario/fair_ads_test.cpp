@@ -239,3 +239,31 @@ TEST(FairAdsTest, ALaunchWithoutRemoteSourceAndWithAConsentErrorIsQuietAndServes
     EXPECT_GT(requests, 0);
     EXPECT_EQ(personalised, 0) << "consent that could not be learned is not given";
 }
+
+// The first launch's how-to-play card goes when the run starts, however it starts: a tap on the card, the
+// start input behind it, or the bot, which never taps the card.
+TEST(FairAdsTest, TheHowToPlayCardGoesWhenTheRunStarts) {
+    const std::string card = "Canvas/TutorialPanel";
+    struct Case {
+        const char* name;
+        const char* args;
+        const char* script;
+    } const cases[] = {{"bot", "--autoplay", ""}, {"tap", "", "at 1 tap\nat 1.3 tap\n"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameRun r(std::string("card-") + c.name);
+        r.Script(c.script);
+        r.Play(std::string("--scene 1 --level 1 --seconds 6 ") + c.args + " --script " + r.ScriptPath());
+        ASSERT_EQ(r.exitCode, 0);
+        int shown = -1, gone = -1, started = -1;
+        for (auto& e : r.trace) {
+            if (e["type"] == "ui" && e["path"] == card) (e["shown"] == true ? shown : gone) = Frame(e);
+            if (e["type"] == "analytics" && started < 0 && e["params"].get<std::string>().find("_Start") != std::string::npos)
+                started = Frame(e);
+        }
+        ASSERT_GE(shown, 0) << "a first launch shows the card";
+        ASSERT_GE(started, 0) << "the run started";
+        EXPECT_GE(gone, shown) << "the card went";
+        EXPECT_LE(gone, started + 1) << "with the start of the run";
+    }
+}

@@ -365,6 +365,7 @@ describe('services', () => {
   test('the privacy policy in the settings opens in a tab of its own', () =>
     withBrowser(async (browser) => {
       const game = await h.open(browser, `${server.url}?scene=1&seed=3&trace=1`, { returning: true });
+      await game.until(1.0);  // past the fade-in, which takes no touch
       await game.touch(ui.settings);
       await game.waitFor('the settings', () => game.event('ui', (e) => e.path === 'Canvas/SettingsPanel' && e.shown), 10000);
       await game.touch('Canvas/SettingsPanel/Window/Privacy');

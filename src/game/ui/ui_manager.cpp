@@ -92,6 +92,8 @@ void UIManager::OnGameStart() {
     Show(ShopBtn, false);
     Show(StartWithShieldBtn, false);
     Show(HandTutorial, false);
+    // However the run started (a tap on the card, the start input, the bot), the how-to-play card goes.
+    CloseTutorial();
 }
 
 void UIManager::OnlevelFail(std::string Reason) {
