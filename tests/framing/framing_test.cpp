@@ -49,6 +49,33 @@ TEST(FramingTest, TheBlobKeepsItsShareOfTheScreenAtEverySize) {
     }
 }
 
+// The slider pulled from small to big in one move, on every screen shape: the blob grows within a few
+// frames while the follow camera glides back to its new size's place; every frame of it the blob stays
+// whole on screen instead of a giant cut by the top edge.
+TEST(FramingTest, ABlobGrownAtOnceStaysWholeOnScreen) {
+    struct Case {
+        float from, to;
+    } const cases[] = {{0.f, 1.f}, {0.24f, 0.6f}, {0.35f, 0.8f}};
+    for (const Shape& shape : kShapes)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << shape.name << " slider " << c.from << " to " << c.to);
+            test::GameScene g(shape.w, shape.h);
+            ASSERT_TRUE(g.Load());
+            ASSERT_TRUE(g.Slider(c.from));
+            g.Seconds(1.5);
+            ASSERT_TRUE(g.Start());
+            g.Seconds(1.0);
+            ASSERT_TRUE(g.Slider(c.to));
+            GameObject* blob = ui::FindByPath("Player/Blob");
+            for (int frame = 0; frame < 90; ++frame) {
+                g.Frames(1);
+                test::ScreenBox box = g.OnScreen(blob);
+                EXPECT_TRUE(box.Inside()) << "frame " << frame << ": " << box.xMin << ".." << box.xMax << " x " << box.yMin
+                                          << ".." << box.yMax;
+            }
+        }
+}
+
 // The camera held at the finish shows the stopped blob and the chest together, whatever the blob's size:
 // a small blob is not lost under a chest that fills the screen, a big one does not push the chest out.
 TEST(FramingTest, TheFinishHoldShowsTheBlobAndTheChestTogether) {

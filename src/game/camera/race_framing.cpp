@@ -8,6 +8,7 @@
 
 #include "game/game/game_manager.hpp"
 #include "game/player/player_movement.hpp"
+#include "game/player/scale_controller.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/time.hpp"
@@ -146,61 +147,95 @@ void RaceFraming::Update() {
     VirtualCamera* vc = camera_.get();
     GameManager* gm = GameManager::Instance.get();
     if (!ext || !vc || !gm) return;
-    PlayerMovement* ai = gm->AIPlayerMovement.get();
     PlayerMovement* me = gm->playerMovement.get();
-    const bool racing = ai && me && ai->gameObject()->activeInHierarchy() && !gm->isAiLevel && gm->isGameStarted &&
-                        !gm->isLevelComplete && Camera::main();
+    PlayerMovement* ai = gm->AIPlayerMovement.get();
+    const bool running = me && !gm->isAiLevel && gm->isGameStarted && !gm->isLevelComplete && Camera::main();
+    const bool racing = running && ai && ai->gameObject()->activeInHierarchy();
     Fit target;
-    if (racing) {
-        Bounds opp, mine;
-        const bool seen = BoundsOf(ai->gameObject(), opp);
-        if (seen && BoundsOf(me->gameObject(), mine)) {
-            const float lead = opp.center.z - mine.center.z;
-            const float dt = Time::deltaTime;
-            // The follow camera's pose without this framing's share of it, and where it stands from the blob.
-            const CameraPose& pose = vc->pose();
-            const Vector3 base = pose.position - pose.rotation * ext->offset;
-            const Vector3 fromBlob = base - mine.center;
-            if (hadLead_ && dt > 0.f) {
-                const float k = math::Clamp01(dt * 8.f);
-                leadRate_ = math::Lerp(leadRate_, (lead - lastLead_) / dt, k);
-                sizeRate_ += ((opp.size() - lastSize_) / dt - sizeRate_) * k;
-                behindRate_ += ((fromBlob - lastBehind_) / dt - behindRate_) * k;
+    Bounds mine;
+    if (running && BoundsOf(me->gameObject(), mine)) {
+        const float dt = Time::deltaTime;
+        // The follow camera's pose without this framing's share of it, and how fast its offset from the
+        // blob glides (toward another size's place).
+        const CameraPose& pose = vc->pose();
+        const Vector3 base = pose.position - pose.rotation * ext->offset;
+        if (hadPose_ && dt > 0.f)
+            behindRate_ += ((vc->followOffset - lastBehind_) / dt - behindRate_) * math::Clamp01(dt * 8.f);
+        lastBehind_ = vc->followOffset;
+        hadPose_ = true;
+        // The blob as big as it is easing to: a slider pulled up at once grows it faster than the follow
+        // camera glides back to its size's place.
+        std::vector<Bounds> boxes{mine, GrownAsSet(mine)};
+        if (racing) {
+            Bounds opp;
+            if (BoundsOf(ai->gameObject(), opp)) {
+                const float lead = opp.center.z - mine.center.z;
+                if (hadLead_ && dt > 0.f) {
+                    const float k = math::Clamp01(dt * 8.f);
+                    leadRate_ = math::Lerp(leadRate_, (lead - lastLead_) / dt, k);
+                    sizeRate_ += ((opp.size() - lastSize_) / dt - sizeRate_) * k;
+                }
+                lastLead_ = lead;
+                lastSize_ = opp.size();
+                hadLead_ = true;
+                // Where and how big the opponent will be a moment from now: the camera starts making room
+                // before a runner coming alongside, or one growing in a wall, reaches the edge, not after.
+                Bounds soon = opp;
+                soon.center.z += leadRate_ * kLookAhead;
+                soon.extents += glm::max(sizeRate_, Vector3(0.f)) * (0.5f * kLookAhead);
+                if (lead > -closeBehind && lead < closeDistance) {
+                    boxes.push_back(opp);
+                    boxes.push_back(soon);
+                }
+                // Fallen behind: drawn only while the whole opponent is in view.
+                DrawOpponent(lead > -0.5f || NeededFor(opp) <= 0.f);
             }
-            lastLead_ = lead;
-            lastSize_ = opp.size();
-            lastBehind_ = fromBlob;
-            hadLead_ = true;
-            // Where and how big the opponent will be a moment from now: the camera starts making room
-            // before a runner coming alongside, or one growing in a wall, reaches the edge, not after.
-            Bounds soon = opp;
-            soon.center.z += leadRate_ * kLookAhead;
-            soon.extents += glm::max(sizeRate_, Vector3(0.f)) * (0.5f * kLookAhead);
-            if (lead > -closeBehind && lead < closeDistance) {
-                const Bounds boxes[] = {opp, soon, mine};
-                target = FitAll(base, pose.rotation, pose.fieldOfView, boxes, 3);
-                // The follow camera gliding to another size's place (closer in for a shrinking blob) is
-                // met ahead of time as well.
-                const Fit next = FitAll(base + behindRate_ * kLookAhead, pose.rotation, pose.fieldOfView, boxes, 3);
-                if (next.pull > target.pull) target = next;
-            }
-            // Fallen behind: drawn only while the whole opponent is in view.
-            const bool behind = lead <= -0.5f;
-            DrawOpponent(!behind || NeededFor(opp) <= 0.f);
         }
+        const int n = int(boxes.size());
+        target = FitAll(base, pose.rotation, pose.fieldOfView, boxes.data(), n);
+        // The follow camera gliding to another size's place (closer in for a shrinking blob) is met ahead
+        // of time as well.
+        const Fit next = FitAll(base + behindRate_ * kLookAhead, pose.rotation, pose.fieldOfView, boxes.data(), n);
+        if (next.pull > target.pull) target = next;
+        // What is on screen right now, and the blob at the size it grows to within a few frames, is never
+        // cut while the glide catches up: the camera steps back with a blob that pops up in size.
+        std::vector<Bounds> now{boxes[0], boxes[1]};
+        if (racing && boxes.size() > 2) now.push_back(boxes[2]);
+        now_ = FitAll(base, pose.rotation, pose.fieldOfView, now.data(), int(now.size()));
     } else {
+        hadPose_ = false;
+        behindRate_ = Vector3(0.f);
+    }
+    if (!racing) {
         DrawOpponent(true);
         hadLead_ = false;
         leadRate_ = 0.f;
         sizeRate_ = Vector3(0.f);
-        behindRate_ = Vector3(0.f);
     }
     // Making room quickly (a runner must not be cut), coming back in gently.
     const float st = target.pull > pull_ ? smoothTime * 0.35f : smoothTime * 2.f;
     pull_ = math::SmoothDamp(pull_, target.pull, velocity_, st, Time::deltaTime);
     const float ss = std::fabs(target.shift) > std::fabs(shift_) ? smoothTime * 0.35f : smoothTime * 2.f;
     shift_ = math::SmoothDamp(shift_, target.shift, shiftVelocity_, ss, Time::deltaTime);
+    if (running && now_.pull > pull_) {
+        pull_ = now_.pull;
+        shift_ = now_.shift;
+    }
     ext->offset = Vector3(shift_, 0.f, -pull_);
+}
+
+Bounds RaceFraming::GrownAsSet(const Bounds& mine) const {
+    GameManager* gm = GameManager::Instance.get();
+    ScaleController* sc = gm ? gm->scaleController.get() : nullptr;
+    if (!sc) return mine;
+    const float now = sc->transform()->localScale().y;
+    const float to = sc->scaleAsked();
+    if (now <= 1e-4f || to <= now) return mine;
+    // Grown about its feet.
+    Bounds b = mine;
+    b.extents *= to / now;
+    b.center.y = mine.min().y + b.extents.y;
+    return b;
 }
 
 }  // namespace jd
