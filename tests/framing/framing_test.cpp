@@ -2,8 +2,13 @@
 // own matrices on the three screen shapes the game is played on.
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "framing/game_scene.hpp"
 #include "hud/real_hud.hpp"
+#include "game/level_objects/size_bot.hpp"
 #include "game/player/player_movement.hpp"
 #include "platform/core/transform.hpp"
 
@@ -42,6 +47,33 @@ TEST(FramingTest, TheBlobKeepsItsShareOfTheScreenAtEverySize) {
             EXPECT_GT(a.yMin, box.yMin);
         }
     }
+}
+
+// The slider pulled from small to big in one move, on every screen shape: the blob grows within a few
+// frames while the follow camera glides back to its new size's place; every frame of it the blob stays
+// whole on screen instead of a giant cut by the top edge.
+TEST(FramingTest, ABlobGrownAtOnceStaysWholeOnScreen) {
+    struct Case {
+        float from, to;
+    } const cases[] = {{0.f, 1.f}, {0.24f, 0.6f}, {0.35f, 0.8f}};
+    for (const Shape& shape : kShapes)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << shape.name << " slider " << c.from << " to " << c.to);
+            test::GameScene g(shape.w, shape.h);
+            ASSERT_TRUE(g.Load());
+            ASSERT_TRUE(g.Slider(c.from));
+            g.Seconds(1.5);
+            ASSERT_TRUE(g.Start());
+            g.Seconds(1.0);
+            ASSERT_TRUE(g.Slider(c.to));
+            GameObject* blob = ui::FindByPath("Player/Blob");
+            for (int frame = 0; frame < 90; ++frame) {
+                g.Frames(1);
+                test::ScreenBox box = g.OnScreen(blob);
+                EXPECT_TRUE(box.Inside()) << "frame " << frame << ": " << box.xMin << ".." << box.xMax << " x " << box.yMin
+                                          << ".." << box.yMax;
+            }
+        }
 }
 
 // The camera held at the finish shows the stopped blob and the chest together, whatever the blob's size:
@@ -161,51 +193,148 @@ TEST(FramingTest, TheOpponentNeverWearsThePlayersColour) {
     }
 }
 
-// A whole race at three sizes: whenever the opponent is drawn it is whole on screen, never a giant cut
-// by the edge near the camera; while the race is close it is big enough to read and clear of the HUD.
-TEST(FramingTest, TheOpponentIsReadableThroughAWholeRace) {
-    struct Case {
-        float v;
-        int close;  // quarter seconds the race is close at least (the big slow blob is left behind at once)
-    } const cases[] = {{0.f, 8}, {0.35f, 8}, {1.f, 0}};
-    for (const Case& c : cases) {
-        const float v = c.v;
-        SCOPED_TRACE(testing::Message() << "slider " << v);
-        test::GameScene g;
+namespace {
+
+// The opponent as the main camera shows it at one moment of a race.
+struct RaceMoment {
+    float t = 0.f;     // seconds since the run started
+    float lead = 0.f;  // the opponent's lead on the blob along the track
+    float scale = 0.f;  // the opponent's blob scale: traps shrink it to 0.2, walls and stairs grow it
+    test::ScreenBox box;
+    std::vector<std::string> covers;  // HUD items it overlaps
+};
+
+// Race `row` on a `shape` screen from the end of its camera flight, the slider held at `v` (the autoplay
+// bot plays below 0), the opponent looked at every quarter second while it is drawn, until the player
+// finishes or a minute has passed. Empty after a failure to start.
+std::vector<RaceMoment> WatchRace(const Shape& shape, int row, float v) {
+    std::vector<RaceMoment> seen;
+    LevelManager::ForcedRaceID = row;
+    test::GameScene g(shape.w, shape.h);
+    ProgressionHandler::count = 4;  // the next level is a race
+    const bool started = [&] {
+        if (!g.Load()) return false;
+        for (int i = 0; i < 60 * 10 && g.gm()->isAiLevel; ++i) g.Frames(1);
+        if (g.gm()->isAiLevel) return false;
+        if (v < 0.f) {
+            g.engine.CreateGameObject("Autoplay")->AddComponent<SizeBot>()->startAfter = 0.f;
+            g.Frames(3);
+        } else if (!g.Slider(v)) {
+            return false;
+        }
+        return g.Start();
+    }();
+    LevelManager::ForcedRaceID.reset();
+    GameObject* ai = ui::FindByPath("AIPlayer");
+    GameObject* player = ui::FindByPath("Player");
+    if (!started || !ai || !player) {
+        ADD_FAILURE() << "the race did not start";
+        return seen;
+    }
+    for (int step = 0; step < 4 * 60 && g.Running(); ++step) {
+        g.Seconds(0.25);
+        if (!g.Running()) break;
+        std::vector<MeshRenderer*> rs;
+        ai->GetComponentsInChildren(rs);
+        bool visible = false;
+        for (MeshRenderer* r : rs) visible |= r->enabled();
+        if (!visible) continue;
+        RaceMoment m;
+        m.t = float(step + 1) * 0.25f;
+        m.lead = ai->transform()->position().z - player->transform()->position().z;
+        m.scale = ai->transform()->Find("Blob")->localScale().y;
+        m.box = g.OnScreen(ai);
+        const Rect px(m.box.xMin * float(Screen::width), m.box.yMin * float(Screen::height),
+                      m.box.width() * float(Screen::width), m.box.height() * float(Screen::height));
+        for (const char* item : test::kHudItems)
+            for (const Rect& r : test::Footprint(ui::FindByPath(item), false))
+                if (test::Overlap(px, r)) m.covers.push_back(item);
+        seen.push_back(m);
+    }
+    return seen;
+}
+
+std::string Describe(const RaceMoment& m) {
+    std::ostringstream o;
+    o << "after " << m.t << " s, lead " << m.lead << ", scale " << m.scale << ", opponent " << m.box.xMin << ".."
+      << m.box.xMax << " x " << m.box.yMin << ".." << m.box.yMax;
+    return o.str();
+}
+
+}  // namespace
+
+// The race's camera flight on every screen shape, before the player takes control: it shows the opponent
+// whole and big enough to read from its first frame to its last, never under the caption or the HUD, and
+// ends with the player in view as well, so the follow camera takes over a picture of both.
+TEST(FramingTest, TheRaceFlightShowsTheOpponentThenBothRunners) {
+    for (const Shape& shape : kShapes) {
+        SCOPED_TRACE(shape.name);
+        LevelManager::ForcedRaceID = 1;
+        test::GameScene g(shape.w, shape.h);
         ProgressionHandler::count = 4;
         ASSERT_TRUE(g.Load());
-        for (int i = 0; i < 60 * 10 && g.gm()->isAiLevel; ++i) g.Frames(1);
-        ASSERT_FALSE(g.gm()->isAiLevel);
-        ASSERT_TRUE(g.Slider(v));
-        ASSERT_TRUE(g.Start());
+        LevelManager::ForcedRaceID.reset();
         GameObject* ai = ui::FindByPath("AIPlayer");
-        GameObject* player = ui::FindByPath("Player");
         ASSERT_NE(ai, nullptr);
-        int drawn = 0, close = 0;
-        for (int step = 0; step < 4 * 60 && g.Running(); ++step) {
-            g.Seconds(0.25);
-            if (!g.Running()) break;
-            std::vector<MeshRenderer*> rs;
-            ai->GetComponentsInChildren(rs);
-            bool visible = false;
-            for (MeshRenderer* r : rs) visible |= r->enabled();
-            if (!visible) continue;
-            ++drawn;
+        const float scale = ai->transform()->Find("Blob")->localScale().y;
+        int frames = 0;
+        for (; frames < 60 * 10 && g.gm()->isAiLevel; frames += 5) {
+            g.Frames(5);
             test::ScreenBox box = g.OnScreen(ai);
-            const float lead = ai->transform()->position().z - player->transform()->position().z;
-            SCOPED_TRACE(testing::Message() << "after " << step * 0.25 << " s, opponent " << box.xMin << ".." << box.xMax
-                                            << " x " << box.yMin << ".." << box.yMax);
+            SCOPED_TRACE(testing::Message() << "frame " << frames << ", opponent " << box.xMin << ".." << box.xMax << " x "
+                                            << box.yMin << ".." << box.yMax);
             EXPECT_TRUE(box.Inside());
-            if (lead < -0.5f || lead > 15.f) continue;
-            ++close;
-            // A trap shrinks the opponent to a fifth of its size: readable means its size for the distance.
-            EXPECT_GE(box.height() / ai->transform()->Find("Blob")->localScale().y, 0.04f) << "a speck";
+            EXPECT_GE(box.height() / scale, 0.04f) << "a speck";
             const Rect px(box.xMin * float(Screen::width), box.yMin * float(Screen::height),
                           box.width() * float(Screen::width), box.height() * float(Screen::height));
             for (const char* item : test::kHudItems)
                 for (const Rect& r : test::Footprint(ui::FindByPath(item), false)) EXPECT_FALSE(test::Overlap(px, r)) << item;
         }
-        EXPECT_GE(drawn, 12);
+        EXPECT_FALSE(g.gm()->isAiLevel) << "the flight ended";
+        EXPECT_GE(frames, 60) << "a flight, not a cut";
+        test::ScreenBox me = g.OnScreen("Player/Blob");
+        EXPECT_TRUE(me.Inside()) << "the player at the flight's end " << me.xMin << ".." << me.xMax << " x " << me.yMin << ".." << me.yMax;
+    }
+}
+
+// A whole race on every race row, with the blob held at three sizes (stopped by walls, level with the
+// opponent, or left behind by it) and played by the bot as a player who resizes for each piece (a close
+// race, on the three screen shapes): whenever the opponent is drawn it is whole on screen, never a giant
+// cut by the edge near the camera; while the race is close it covers no HUD item and is big enough to
+// read for its size and distance (a trap shrinks it to a fifth). A blob the bot has grown for a wall has
+// its camera too far back for a rival fifteen units ahead, or a grown one, to read as well: the bot's race
+// is read within ten units, the opponent counted at most at its starting size.
+TEST(FramingTest, TheOpponentIsReadableThroughAWholeRace) {
+    struct Case {
+        const Shape& shape;
+        int row;
+        float v;         // the slider held there; below 0 the bot plays
+        int close;       // quarter seconds the race is close at least (the big slow blob is left behind at once)
+        float readAhead;  // how far ahead the opponent is still measured for size
+        float scaleCap;
+    };
+    std::vector<Case> cases;
+    for (int row = 1; row <= 3; ++row) {
+        for (float v : {0.f, 0.35f}) cases.push_back({kShapes[0], row, v, 8, 15.f, 1e9f});
+        cases.push_back({kShapes[0], row, 1.f, 0, 15.f, 1e9f});
+        for (const Shape& shape : kShapes) cases.push_back({shape, row, -1.f, 24, 10.f, 1.4f});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.shape.name << ", race " << c.row << ", "
+                                        << (c.v < 0.f ? std::string("the bot") : "slider " + std::to_string(c.v)));
+        const std::vector<RaceMoment> race = WatchRace(c.shape, c.row, c.v);
+        int close = 0;
+        for (const RaceMoment& m : race) {
+            SCOPED_TRACE(Describe(m));
+            EXPECT_TRUE(m.box.Inside());
+            if (m.lead < -0.5f || m.lead > 15.f) continue;
+            ++close;
+            EXPECT_TRUE(m.covers.empty()) << m.covers.front();
+            if (m.lead <= c.readAhead) {
+                EXPECT_GE(m.box.height() / std::min(m.scale, c.scaleCap), 0.04f) << "a speck";
+            }
+        }
+        EXPECT_GE(race.size(), 12u);
         EXPECT_GE(close, c.close);
     }
 }

@@ -4,9 +4,12 @@ together with levels.py).
 
 Every hazard stands on the track surface (y 0) with its front at z 0 and spans a lane `width` units wide
 along x, centred on x 0 (the whole 8-unit track unless a race splits it in two). Each builder takes the
-size fields that decide who gets past (a wall's threshold, the largest blob that fits under blades), so a
-piece's look can follow its rule from one place; `sized()` names the variant a level asks for. Looks are
-built from the engine's primitive shapes."""
+size fields that decide who gets past (a wall's threshold, the largest blob that fits under blades), and
+the piece's look follows its rule through `blob_height`, `blob_width` and `opening`: the opening under a
+trailer or saws, the gap between cars, the top of a wall, the push bar of a door and the height of a
+fighter show the size the rule lets through, so a blob that visibly fits passes and one that is held
+visibly does not fit. `sized()` names the variant a level asks for. Looks are built from the engine's
+primitive shapes."""
 from common import GLASS, MATTE, SHINY, box, body, load, mesh, obj, ref, write
 
 TRACK = 8.0
@@ -14,8 +17,33 @@ TRACK = 8.0
 # unit tall), and the room a blade trap leaves above a blob that fits under it (Trap's clearance and the
 # margin by which a held blob must fit before the trap lets go).
 BLOB_HEIGHT_AT_1 = 4.0
+BLOB_WIDTH_AT_1 = 2.4  # the capsule's width at slider 1; the running blob's arms stay inside it
 CLEARANCE = 0.05
 TRAP_RELEASE_MARGIN = 0.02
+SCALE_MULTIPLIER = 4.0  # the blob's local scale at slider 1; its figure stands one unit tall at scale 1
+# The doors' and the small biters' own rule (DoorMove, SmallEnemyMovement): a blob above this size opens
+# the doors and squashes biters; one at it or below is left outside or bitten.
+PUSH_SIZE = 0.3
+
+
+def blob_height(v):
+    """How tall the blob stands at slider value `v` (it never gets smaller than at 0.05)."""
+    return BLOB_HEIGHT_AT_1 * max(v, 0.05)
+
+
+def blob_width(v):
+    return BLOB_WIDTH_AT_1 * max(v, 0.05)
+
+
+def opening(fits):
+    """The height of an opening that a blob of slider value `fits` runs through, and the next size up
+    visibly does not: the tallest blob that fits, the margin a held blob must shrink by, a clearance."""
+    return CLEARANCE + blob_height(fits + TRAP_RELEASE_MARGIN)
+
+
+def overtopped_above(v):
+    """The height of a piece that a blob bigger than `v` stands taller than, and a blob of `v` does not."""
+    return blob_height(v)
 
 STEEL = (0.82, 0.85, 0.9, 1)
 DARK = (0.22, 0.22, 0.28, 1)
@@ -40,7 +68,7 @@ def saw(name, x, y):
 
 def blade_trap(fits=0.26, width=TRACK):
     """Spinning saws on a gantry: a blob bigger than `fits` touches them, is held and loses its arms."""
-    underside = CLEARANCE + (fits + TRAP_RELEASE_MARGIN) * BLOB_HEIGHT_AT_1
+    underside = opening(fits)
     saw_y, half = underside + 0.42, width / 2
     kids = [
         mesh("PostL", "Cube", YELLOW, pos=(-(half + 0.45), (saw_y + 0.58) / 2, 0), scale=(0.35, saw_y + 0.58, 0.35)),
@@ -69,17 +97,19 @@ def blade_trap(fits=0.26, width=TRACK):
 def saw_sweep(name, parts, fits=0.25, width=TRACK):
     """A rail of saws at chest height with no frame to stop on: a blob bigger than `fits` runs through and
     loses what the saws reach."""
-    bottom, half = CLEARANCE + fits * BLOB_HEIGHT_AT_1, width / 2
+    # The saws' lowest teeth reach half a unit below their hubs.
+    bottom, half = opening(fits), width / 2
+    hub = bottom + 0.5
     kids = [
-        mesh("Rail", "Cube", DARK, pos=(0, bottom + 0.45, 0), scale=(width + 1.0, 0.12, 0.12)),
-        mesh("PoleL", "Cube", RED, pos=(-(half + 0.5), (bottom + 0.45) / 2, 0), scale=(0.2, bottom + 0.45, 0.2)),
-        mesh("PoleR", "Cube", RED, pos=(half + 0.5, (bottom + 0.45) / 2, 0), scale=(0.2, bottom + 0.45, 0.2)),
+        mesh("Rail", "Cube", DARK, pos=(0, hub + 0.05, 0), scale=(width + 1.0, 0.12, 0.12)),
+        mesh("PoleL", "Cube", RED, pos=(-(half + 0.5), (hub + 0.05) / 2, 0), scale=(0.2, hub + 0.05, 0.2)),
+        mesh("PoleR", "Cube", RED, pos=(half + 0.5, (hub + 0.05) / 2, 0), scale=(0.2, hub + 0.05, 0.2)),
     ]
     saws = max(2, int(round(width / 1.6)))
     for i in range(saws):
-        kids.append(saw("Saw%d" % i, -half + width * (i + 0.5) / saws, bottom + 0.4))
+        kids.append(saw("Saw%d" % i, -half + width * (i + 0.5) / saws, hub))
     return obj(name, comps=[
-        box((width, 0.8, 0.6), (0, bottom + 0.4, 0), trigger=True),
+        box((width, 0.9, 0.6), (0, bottom + 0.45, 0), trigger=True),
         {"type": "BodyPartCutter", "Parts": parts, "SliderVal": fits, "CutWhenBigger": True},
     ], kids=kids)
 
@@ -101,11 +131,12 @@ def dust():
 
 
 def brick_wall(name, threshold, colors, rows=6, width=TRACK):
-    """Loose bricks behind a trigger that holds a blob too small (not above `threshold`) to smash them. A
-    lane's narrow wall has fewer, wider bricks: a race has a wall every few pieces in both lanes."""
+    """Loose bricks behind a trigger that holds a blob too small (not above `threshold`) to smash them; the
+    wall stands as tall as the biggest blob it holds, so a blob that smashes it stands taller. A lane's
+    narrow wall has fewer, wider bricks: a race has a wall every few pieces in both lanes."""
     cols = int(round(width / 0.8)) if width >= TRACK else max(3, int(width / 1.05))
     bricks = []
-    w, h, d = width / cols, 0.5, 0.5
+    w, h, d = width / cols, overtopped_above(threshold) / rows, 0.5
     # The bricks the smashing blob throws down in front of it puff when they land; the others stay
     # stacked where they stood.
     puffs = {(2, cols // 2 - 1), (3, cols // 2), (1, cols // 2 + 1)}
@@ -157,33 +188,43 @@ def car(name, x, color):
 
 
 def car_pair(threshold=0.3):
-    """Two parked cars with a narrow gap between them: a blob above `threshold` is held until it shrinks."""
+    """Two parked cars with a gap between them as wide as the biggest blob that passes: a blob above
+    `threshold` is held until it shrinks."""
+    gap = blob_width(threshold + TRAP_RELEASE_MARGIN) + 2 * CLEARANCE
+    x = gap / 2 + 1.7  # half a car's length
     return obj("CarPair", comps=[
         box((8, 4, 1.5), (0, 2, -1.8), trigger=True),
         body(mass=4),
         {"type": "VehicleBehaviour", "UseMinScale": True, "MinSliderVal": threshold, "rigidbody": ref(".", "Rigidbody")},
-    ], kids=[car("CarL", -2.45, RED), car("CarR", 2.45, (1.0, 0.55, 0.1, 1)),
-             mesh("Cone", "Capsule", (1, 0.45, 0.1, 1), pos=(0, 0.2, -1.2), scale=(0.18, 0.2, 0.18))])
+    ], kids=[car("CarL", -x, RED), car("CarR", x, (1.0, 0.55, 0.1, 1)),
+             mesh("ConeL", "Capsule", (1, 0.45, 0.1, 1), pos=(-x + 1.5, 0.2, -1.2), scale=(0.18, 0.2, 0.18)),
+             mesh("ConeR", "Capsule", (1, 0.45, 0.1, 1), pos=(x - 1.5, 0.2, -1.2), scale=(0.18, 0.2, 0.18))])
 
 
 def truck(threshold=0.3, width=TRACK):
-    """A trailer across the lane on wheel stacks at the sides: a blob not above `threshold` runs underneath."""
+    """A trailer across the lane on wheel stacks at the sides, its underside just above the biggest blob
+    that passes: a blob not above `threshold` runs underneath, a bigger one visibly does not fit."""
     orange, white = (1.0, 0.47, 0.1, 1), (0.97, 0.95, 0.9, 1)
+    under = opening(threshold)
+    r = min(0.5, under / 2 - 0.05)  # the wheels stay under the trailer
+
+    def wheels(name, x):
+        return obj(name, comps=[box((0.8, under, 2.0), (0, under / 2, 0))], pos=(x, 0, 0), kids=[
+            wheel("W0", 0, r, -0.95, r), wheel("W1", 0, r, 0.95, r),
+            mesh("Axle", "Cube", DARK, pos=(0, (under + r) / 2, 0), scale=(0.5, under - r, 1.8))])
     kids = [
         # A low flatbed: the follow camera passes over it while the small blob runs underneath.
-        obj("Trailer", comps=[box((width + 0.6, 0.8, 2.4), (0, 1.85, 0))], kids=[
-            mesh("Bed", "Cube", orange, pos=(0, 1.85, 0), scale=(width + 0.6, 0.8, 2.4), base=SHINY),
-            mesh("Stripe", "Cube", white, pos=(0, 1.9, -1.21), scale=(width + 0.4, 0.2, 0.02)),
-            mesh("Chassis", "Cube", DARK, pos=(0, 1.5, 0), scale=(width + 0.4, 0.1, 2.0)),
-            mesh("Pipe0", "Cylinder", STEEL, pos=(0, 2.45, -0.6), rot=(0, 0, 90), scale=(0.4, width / 2, 0.4), base=SHINY),
-            mesh("Pipe1", "Cylinder", STEEL, pos=(0, 2.45, 0.6), rot=(0, 0, 90), scale=(0.4, width / 2, 0.4), base=SHINY),
+        obj("Trailer", comps=[box((width + 0.6, 0.8, 2.4), (0, under + 0.4, 0))], kids=[
+            mesh("Bed", "Cube", orange, pos=(0, under + 0.4, 0), scale=(width + 0.6, 0.8, 2.4), base=SHINY),
+            mesh("Stripe", "Cube", white, pos=(0, under + 0.45, -1.21), scale=(width + 0.4, 0.2, 0.02)),
+            mesh("Chassis", "Cube", DARK, pos=(0, under + 0.05, 0), scale=(width + 0.4, 0.1, 2.0)),
+            mesh("Pipe0", "Cylinder", STEEL, pos=(0, under + 1.0, -0.6), rot=(0, 0, 90), scale=(0.4, width / 2, 0.4),
+                 base=SHINY),
+            mesh("Pipe1", "Cylinder", STEEL, pos=(0, under + 1.0, 0.6), rot=(0, 0, 90), scale=(0.4, width / 2, 0.4),
+                 base=SHINY),
         ]),
-        obj("WheelsL", comps=[box((0.8, 1.45, 2.0), (0, 0.725, 0))], pos=(-(width / 2 - 0.25), 0, 0), kids=[
-            wheel("W0", 0, 0.5, -0.95, 0.5), wheel("W1", 0, 0.5, 0.95, 0.5),
-            mesh("Axle", "Cube", DARK, pos=(0, 0.95, 0), scale=(0.5, 0.8, 1.8))]),
-        obj("WheelsR", comps=[box((0.8, 1.45, 2.0), (0, 0.725, 0))], pos=(width / 2 - 0.25, 0, 0), kids=[
-            wheel("W0", 0, 0.5, -0.95, 0.5), wheel("W1", 0, 0.5, 0.95, 0.5),
-            mesh("Axle", "Cube", DARK, pos=(0, 0.95, 0), scale=(0.5, 0.8, 1.8))]),
+        wheels("WheelsL", -(width / 2 - 0.25)),
+        wheels("WheelsR", width / 2 - 0.25),
         obj("Cab", pos=(width / 2 + 1.6, 0, 0), kids=[
             mesh("Body", "Cube", RED, pos=(0, 1.55, 0), scale=(2.0, 2.3, 2.3), base=SHINY),
             mesh("Window", "Cube", GLASS_TINT, pos=(0.4, 2.2, 0), scale=(1.0, 0.7, 2.32), base=GLASS,
@@ -200,18 +241,22 @@ def truck(threshold=0.3, width=TRACK):
 
 def leaf(name, x, yaw):
     wood, trim = (0.82, 0.46, 0.24, 1), (1.0, 0.8, 0.3, 1)
+    # The push bar sits just above the biggest blob the doors leave outside: a blob that opens them
+    # reaches it.
+    bar = overtopped_above(PUSH_SIZE) + 0.12
     # The leaves overlap in the middle and reach into the floor, and their colliders are thick: a tiny fast
     # blob would otherwise be pushed out through the far side of a thin one.
     return obj(name, pos=(x, 0, 0), rot=(0, yaw, 0), comps=[box((4.15, 3.2, 1.2), (-2.05, 1.5, 0)), {"type": "DoorMove"}],
                kids=[mesh("Panel", "Cube", wood, pos=(-2, 1.5, 0), scale=(3.95, 3, 0.2)),
-                     mesh("Window", "Cylinder", GLASS_TINT, pos=(-2, 2.1, 0), rot=(90, 0, 0), scale=(0.9, 0.22, 0.9),
+                     mesh("Window", "Cylinder", GLASS_TINT, pos=(-2, 2.3, 0), rot=(90, 0, 0), scale=(0.8, 0.22, 0.8),
                           base=GLASS, transparency=0.3),
                      mesh("Kick", "Cube", trim, pos=(-2, 0.3, 0), scale=(3.6, 0.35, 0.24)),
-                     mesh("Handle", "Cube", STEEL, pos=(-3.6, 1.3, 0), scale=(0.1, 0.5, 0.32), base=SHINY)])
+                     mesh("PushBar", "Cube", STEEL, pos=(-2, bar, 0), scale=(3.6, 0.24, 0.32), base=SHINY)])
 
 
 def swing_doors():
-    """Two heavy saloon leaves: a blob above 0.3 pushes them open, a smaller one is left outside."""
+    """Two heavy saloon leaves: a blob above PUSH_SIZE reaches their push bars and pushes them open, a
+    smaller one is left outside."""
     frame = (0.55, 0.3, 0.2, 1)
     return obj("SwingDoors", kids=[
         leaf("LeafL", -4, 180), leaf("LeafR", 4, 0),
@@ -295,8 +340,8 @@ def recolor(node, old, new):
 
 
 def big_enemy(name, zone_size=0.5, width=TRACK):
-    """A horned jelly brute with a club: the fight camera, a grave after the knock-out, and an attack zone in
-    front that beats a blob smaller than `zone_size`."""
+    """A horned jelly brute with a club, as tall as a blob of `zone_size`: the fight camera, a grave after the
+    knock-out, and an attack zone in front that beats a blob smaller than `zone_size`."""
     skin = (0.78, 0.2, 0.55, 1)
     figure = load("templates/characters/jelly_body_ai.json")
     recolor(figure, "JellyRival", skin)
@@ -308,8 +353,10 @@ def big_enemy(name, zone_size=0.5, width=TRACK):
         mesh("Brow", "Cube", BLACK, pos=(0, 0.23, 0.15), rot=(8, 0, 0), scale=(0.22, 0.025, 0.02))]
     # Its own file: the rig's references are relative to the figure's root.
     write("templates/hazards/parts/enemy_figure.json", figure)
-    rendrer = obj("Rendrer", rot=(0, 180, 0), scale=3.2, kids=[{"template": "hazards/parts/enemy_figure"}])
-    club = obj("Club", pos=(1.7, 1.5, 0.2), rot=(0, 0, -30), kids=[
+    # The brute stands as tall as a blob of the fight size (its horns above): one smaller is beaten.
+    size = zone_size * SCALE_MULTIPLIER
+    rendrer = obj("Rendrer", rot=(0, 180, 0), scale=size, kids=[{"template": "hazards/parts/enemy_figure"}])
+    club = obj("Club", pos=(0.53 * size, 0.47 * size, 0.2), rot=(0, 0, -30), kids=[
         mesh("Handle", "Cylinder", (0.5, 0.3, 0.15, 1), scale=(0.18, 0.8, 0.18)),
         mesh("Head", "Sphere", (0.45, 0.28, 0.14, 1), pos=(0, 0.9, 0), scale=(0.55, 0.7, 0.55),
              kids=[mesh("Spike", "Cube", STEEL, pos=(0, 0, -0.28), rot=(45, 0, 45), scale=(0.12, 0.12, 0.12))])])
@@ -336,7 +383,8 @@ def big_enemy(name, zone_size=0.5, width=TRACK):
 def small_enemy(i, x, z, part):
     orange = (1.0, 0.5, 0.15, 1)
     name = "Small%d" % i
-    look = obj("Look", kids=[
+    # A biter's body is one unit tall: it stands just taller than the biggest blob it bites.
+    look = obj("Look", scale=overtopped_above(PUSH_SIZE), kids=[
         mesh("Body", "Capsule", orange, pos=(0, 0.5, 0), scale=(0.6, 0.5, 0.6)),
         mesh("EyeL", "Sphere", WHITE, pos=(-0.12, 0.75, 0.25), scale=(0.16, 0.2, 0.1),
              kids=[mesh("Pupil", "Sphere", BLACK, pos=(0, 0, 0.4), scale=(0.5, 0.5, 0.5))]),
@@ -354,7 +402,7 @@ def small_enemy(i, x, z, part):
         {"type": "CapsuleCollider", "radius": 0.3, "height": 1.0, "center": [0, 0.5, 0]},
         {"type": "SmallEnemyMovement", "splat": ref(name + "/Splat"), "blob": ref(name + "/Look"),
          "rb": ref(name, "Rigidbody"), "collider": ref(name, "CapsuleCollider")},
-        {"type": "BodyPartCutter", "Parts": [part], "SliderVal": 0.3, "CutWhenBigger": False},
+        {"type": "BodyPartCutter", "Parts": [part], "SliderVal": PUSH_SIZE, "CutWhenBigger": False},
     ], kids=[look, splat])
 
 

@@ -200,8 +200,10 @@ def race_parts(doc, length):
     doc["children"].append(line)
     doc["children"].append({"name": "RaceMarks", "children": [
         {"name": "AIStart", "transform": {"position": [AI_X, 0, 18]}},
-        {"name": "CamStart", "transform": {"position": [6, 9, -10], "rotation": [32, -18, 0]}},
-        {"name": "CamEnd", "transform": {"position": [LANE_LINE_X, 2.8, -3.6]}}]})
+        # The flight keeps its start's angle: it opens low behind the opponent, then draws back and up
+        # over the player to where the follow camera takes over, both runners in view down the track.
+        {"name": "CamStart", "transform": {"position": [AI_X, 3.2, 9], "rotation": [16, 0, 0]}},
+        {"name": "CamEnd", "transform": {"position": [-0.3, 3.0, -2.5]}}]})
     return doc
 
 

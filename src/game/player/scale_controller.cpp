@@ -68,6 +68,11 @@ PlayerAnimationController* ScaleController::Animation(PlayerMovement* runner) co
 
 void ScaleController::Start() { _ScaleFactor = kStartSize; }
 
+float ScaleController::scaleAsked() const {
+    const float v = CanScale ? (Enemyhit ? _value : SliderValue()) : _ScaleFactor;
+    return math::Clamp(v, 0.05f, 1.f) * ScaleMuliplayer;
+}
+
 void ScaleController::Update() {
     if (!CanScale) return;
     _ScaleFactor = Enemyhit ? _value : SliderValue();

@@ -46,6 +46,9 @@ public:
 
     bool enemyHit() const { return Enemyhit; }
     Vector3 playerScaleTarget() const { return _playerScale; }
+    // The local scale the blob is easing to, as this frame's size step asks for it (already the slider's
+    // new value in the frame it moves, whichever component looks first).
+    float scaleAsked() const;
 
 private:
     float SliderValue() const;
