@@ -161,14 +161,19 @@ private:
 
 // n vertices in batches of eight; the arrays hold whole batches, the output only n vertices, so the last
 // batch is written aside and copied.
+// The loop runs on a local copy: the compiler then knows the vertex stores cannot reach the constants and
+// array pointers, and keeps them in registers instead of reloading them for every batch.
 [[gnu::always_inline]] inline void RunEach(SpringStep& st, size_t n) {
+    SpringStep s = st;
     size_t i = 0;
-    for (; i + 8 <= n; i += 8) st.Run(i, st.out + 3 * i);
+    for (; i + 8 <= n; i += 8) s.Run(i, s.out + 3 * i);
     if (i < n) {
         float last[24];
-        st.Run(i, last);
-        std::memcpy(st.out + 3 * i, last, sizeof(float) * 3 * (n - i));
+        s.Run(i, last);
+        std::memcpy(s.out + 3 * i, last, sizeof(float) * 3 * (n - i));
     }
+    std::memcpy(st.lo, s.lo, sizeof st.lo);
+    std::memcpy(st.hi, s.hi, sizeof st.hi);
 }
 
 // Built for the machine's widest registers where it has them (AVX2 with fused multiply-adds, about a
