@@ -7,6 +7,7 @@
 //
 // BM_SyntheticLevel is a runner on a 400-unit track with N of each kind of content a level holds:
 // static obstacles, trigger zones, resting crates and behaviours easing something every frame.
+// BM_MixedLevel holds the same kinds in a level's proportions, with the bodies moving.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -314,6 +315,116 @@ void BM_SyntheticTeardown(benchmark::State& state) {
     state.counters["errors"] = logs.errors;
 }
 BENCHMARK(BM_SyntheticTeardown)->Arg(300)->Arg(3000)->Arg(4333)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// ---- the mixed level -----------------------------------------------------------------------------
+
+// A level's content in its usual proportions, in lanes of 400 units side by side: a lane holds 60 static
+// obstacles, 40 trigger zones across it, 30 bodies pacing back and forth through the zones and 100
+// behaviours (the 30 that pace the bodies and 70 easing a height). Scale 1 is one lane, scale 100 is 6000
+// obstacles, 4000 zones, 3000 moving bodies and 10000 behaviours; every lane looks the same, so a frame
+// should cost the scale times a lane.
+class Pacer : public Component {
+public:
+    Rigidbody* rb = nullptr;
+    float t = 0.f, speed = 2.f, half = 1.5f;  // seconds each way
+    void FixedUpdate() override {
+        t += Time::deltaTime;
+        if (t > 2.f * half) t -= 2.f * half;
+        rb->SetVelocity(Vector3(0.f, rb->velocity().y, t < half ? speed : -speed));
+    }
+};
+
+struct Mixed {
+    std::unique_ptr<Engine> engine;
+    std::vector<Rigidbody*> movers;
+};
+
+constexpr float kLaneWidth = 8.f;
+
+Mixed MakeMixed(int lanes) {
+    Mixed m;
+    m.engine = std::make_unique<Engine>();
+    Engine& e = *m.engine;
+    PhysicsWorld::Install(e);
+    TweenManager::Install(e);
+    Random::InitState(7);
+    auto along = [](int i, int count) { return 5.f + (kTrack - 10.f) * (float(i) + 0.5f) / float(count); };
+    for (int lane = 0; lane < lanes; ++lane) {
+        const float x = kLaneWidth * (float(lane) + 0.5f);
+        for (int i = 0; i < 60; ++i) {
+            auto* o = e.CreateGameObject("Obstacle");
+            o->transform()->SetPosition({x - 3.f, 0.5f, along(i, 60)});
+            o->AddComponent<BoxCollider>()->SetSize({0.8f, 1.f, 0.3f});
+        }
+        for (int i = 0; i < 40; ++i) {
+            auto* o = e.CreateGameObject("Zone");
+            o->transform()->SetPosition({x, 1.f, along(i, 40)});
+            auto* c = o->AddComponent<BoxCollider>();
+            c->SetSize({4.f, 2.f, 0.1f});
+            c->SetTrigger(true);
+        }
+        for (int i = 0; i < 30; ++i) {
+            auto* o = e.CreateGameObject("Mover");
+            o->transform()->SetPosition({x, 0.25f, along(i, 30)});
+            o->transform()->SetLocalScale(Vector3(0.5f));
+            o->AddComponent<BoxCollider>();
+            auto* rb = o->AddComponent<Rigidbody>();
+            rb->constraints = RigidbodyConstraints::FreezeRotation;
+            auto* p = o->AddComponent<Pacer>();
+            p->rb = rb;
+            p->t = 0.1f * float(i % 30);
+            m.movers.push_back(rb);
+        }
+        for (int i = 0; i < 70; ++i) {
+            auto* o = e.CreateGameObject("Bobber");
+            o->transform()->SetPosition({x + 3.f, 2.f, along(i, 70)});
+            auto* b = o->AddComponent<EaseBob>();
+            b->base = 2.f;
+            b->period = 0.5f + 0.01f * float(i);
+        }
+    }
+    // The track comes last, as in content that places a level's pieces before the ground under them: a
+    // scene's objects leave in the order they came.
+    auto* track = e.CreateGameObject("Track");
+    const float width = kLaneWidth * float(lanes);
+    track->transform()->SetPosition({width * 0.5f, -0.5f, kTrack * 0.5f});
+    track->AddComponent<BoxCollider>()->SetSize({width, 1.f, kTrack});
+    // The bodies land on the track and start pacing.
+    for (int i = 0; i < 60; ++i) e.Frame(kFrame);
+    return m;
+}
+
+void BM_MixedLevel(benchmark::State& state) {
+    LogCounter logs;
+    const int scale = int(state.range(0));
+    Mixed m = MakeMixed(scale);
+    for (auto _ : state) m.engine->Frame(kFrame);
+    auto* w = PhysicsWorld::Find(*m.engine);
+    state.counters["pairs"] = w ? w->stats().touchingPairs : 0;
+    state.counters["errors"] = logs.errors;
+}
+BENCHMARK(BM_MixedLevel)->ArgName("scale")->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// Unloading the mixed level with its bodies in motion: every pair they hold leaves with them.
+void BM_MixedTeardown(benchmark::State& state) {
+    LogCounter logs;
+    const int scale = int(state.range(0));
+    size_t objects = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Mixed m = MakeMixed(scale);
+        m.engine->SetSceneBuilder([](int, Scene&) { return true; }, 1);
+        objects = m.engine->objectCount();
+        state.ResumeTiming();
+        m.engine->LoadSceneNow(0);
+        state.PauseTiming();
+        m = Mixed{};
+        state.ResumeTiming();
+    }
+    state.counters["objects"] = double(objects);
+    state.counters["errors"] = logs.errors;
+}
+BENCHMARK(BM_MixedTeardown)->ArgName("scale")->Arg(10)->Arg(100)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -301,6 +301,15 @@ TEST(PhysicsSync, AStaticColliderChangedAfterTheSceneSettledCollidesAtItsNewPlac
         {"a trigger made solid", true, [&](GameObject* platform, GameObject*, test::TestWorld&) {
              platform->GetComponent<BoxCollider>()->SetTrigger(false);
          }, {0, 0.5f, 0}},
+        {"moved by its parent after a second collider on it left", true,
+         [&](GameObject* platform, GameObject* holder, test::TestWorld& w) {
+             auto* second = platform->AddComponent<SphereCollider>();
+             second->SetTrigger(true);
+             w.Frames(2, 0.02);
+             second->SetEnabled(false);
+             w.Frames(2, 0.02);
+             holder->transform()->SetPosition(newPlace);
+         }, {6, 0.5f, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -734,6 +743,81 @@ TEST_F(Physic, GravityIsSettableAndUseGravityOptsOut) {
     Steps(50);  // one second
     EXPECT_NEAR(a->GetComponent<Rigidbody>()->velocity().z, 5.f, 1e-3f);
     EXPECT_NEAR(glm::length(b->GetComponent<Rigidbody>()->velocity()), 0.f, 1e-6f);
+}
+
+// Bodies resting on a ground, against each other and inside triggers, removed in several orders while
+// their pairs are live: whatever is left keeps working, and a new body finds every collider still there.
+TEST(PhysicsRemoval, CollidersLeavingWithLivePairsLeaveTheRestWorking) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> leave;  // name prefixes, in order
+    };
+    const Case cases[] = {
+        {"the ground last", {"crate", "zone", "ground"}},
+        {"the ground first", {"ground", "crate", "zone"}},
+        {"the zones first", {"zone", "crate"}},
+        {"every other crate", {"crate0", "crate2", "crate4", "crate6"}},
+        {"nothing", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TestWorld w;
+        auto* ground = w.Make("ground");
+        ground->transform()->SetPosition({0, -0.5f, 0});
+        ground->AddComponent<BoxCollider>()->SetSize({40, 1, 40});
+        std::vector<Ref<GameObject>> all{Ref<GameObject>(ground)};
+        // Crates side by side, touching their neighbours, each inside two trigger zones.
+        for (int i = 0; i < 8; ++i) {
+            auto* crate = w.Make("crate" + std::to_string(i));
+            crate->transform()->SetPosition({float(i) * 1.0f, 0.5f, 0});
+            crate->AddComponent<BoxCollider>();
+            crate->AddComponent<Rigidbody>()->sleepThreshold = 0.f;
+            all.emplace_back(crate);
+        }
+        std::vector<int> entered(4, 0);
+        struct Count : Component {
+            int* n = nullptr;
+            void OnTriggerEnter(Collider&) override { ++*n; }
+        };
+        for (int i = 0; i < 4; ++i) {
+            auto* zone = w.Make("zone" + std::to_string(i));
+            zone->transform()->SetPosition({float(i) * 2.f + 0.5f, 1, 0});
+            auto* box = zone->AddComponent<BoxCollider>();
+            box->SetSize({2.5f, 3, 3});
+            box->SetTrigger(true);
+            zone->AddComponent<Count>()->n = &entered[size_t(i)];
+            all.emplace_back(zone);
+        }
+        w.Frames(20, 0.02);
+        for (int n : entered) ASSERT_GE(n, 1) << "every zone holds crates";
+        for (const std::string& prefix : c.leave) {
+            for (auto& r : all)
+                if (GameObject* go = r.get(); go && go->name.rfind(prefix, 0) == 0) DestroyImmediate(go);
+            w.Frames(2, 0.02);
+        }
+        // The crates still here rest where they were.
+        const bool groundLeft = !all[0];
+        for (auto& r : all)
+            if (GameObject* go = r.get(); go && !groundLeft && go->name.rfind("crate", 0) == 0) {
+                EXPECT_NEAR(go->transform()->position().y, 0.5f, 0.05f) << go->name;
+            }
+        // A new ball finds whatever is left: it lands on crate2 or, where that has gone, on the ground, and
+        // a zone that stayed sees it enter.
+        std::fill(entered.begin(), entered.end(), 0);
+        auto* ball = w.Make("ball");
+        ball->transform()->SetPosition({2.f, 4, 0});
+        ball->AddComponent<SphereCollider>()->SetRadius(0.25f);
+        ball->AddComponent<Rigidbody>();
+        w.Frames(150, 0.02);
+        const float restY = all[3] ? 1.25f : 0.25f;  // on crate2, or on the ground where it was taken away
+        if (!groundLeft) {
+            EXPECT_NEAR(ball->transform()->position().y, restY, 0.1f);
+        }
+        if (all[all.size() - 3]) {
+            EXPECT_GE(entered[1], 1) << "zone1 saw the ball";
+        }
+        EXPECT_TRUE(w.logs.empty()) << w.logs.front();
+    }
 }
 
 TEST_F(Physic, RemovingTheBodyLeavesItsCollidersStatic) {

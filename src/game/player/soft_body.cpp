@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <type_traits>
 #if defined(__SSE__)
 #include <xmmintrin.h>
 #endif
@@ -53,11 +52,14 @@ void SoftBody::Start() {
     OriginalMesh = meshFilter->data.vertices;
     vertexArray = OriginalMesh;
     const size_t n = OriginalMesh.size();
-    for (auto* a : {&rx_, &ry_, &rz_, &px_, &py_, &pz_}) a->resize(n);
-    for (auto* a : {&vx_, &vy_, &vz_}) a->assign(n, 0.f);
+    // The step runs eight vertices at a time; the last batch is filled up with copies of the last vertex,
+    // which move exactly as it does and so change neither the output nor its box.
+    const size_t lanes = (n + 7) / 8 * 8;
+    for (auto* a : {&rx_, &ry_, &rz_, &px_, &py_, &pz_}) a->resize(lanes);
+    for (auto* a : {&vx_, &vy_, &vz_}) a->assign(lanes, 0.f);
     const Matrix4 toWorld = transform()->localToWorldMatrix();
-    for (size_t i = 0; i < n; ++i) {
-        const Vector3 r = OriginalMesh[i];
+    for (size_t i = 0; i < lanes; ++i) {
+        const Vector3 r = OriginalMesh[std::min(i, n - 1)];
         const Vector3 w = Vector3(toWorld * Vector4(r, 1.f));
         rx_[i] = r.x, ry_[i] = r.y, rz_[i] = r.z;
         px_[i] = w.x, py_[i] = w.y, pz_[i] = w.z;
@@ -76,64 +78,50 @@ struct Lanes {
     [[gnu::always_inline]] static void Store(float* p, const V4& v) { std::memcpy(p, &v, sizeof v); }
     [[gnu::always_inline]] static void Store(float* p, const V8& v) { std::memcpy(p, &v, sizeof v); }
 };
-struct One {
-    [[gnu::always_inline]] static void Load(float& v, const float* p) { v = *p; }
-    [[gnu::always_inline]] static void Store(float* p, const float& v) { *p = v; }
-};
 
 struct SpringStep {
     float w[12], l[9];  // world affine rows (x, y, z rows of four) and the local linear rows
     float top, perHeight, base, d, ad, c, settle2;
     const float *rx, *ry, *rz;
     float *px, *py, *pz, *vx, *vy, *vz, *out;
-    // The box around what was written, for the next step's bounds.
-    float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
-    V8 lo8[3] = {V8{} + 1e30f, V8{} + 1e30f, V8{} + 1e30f}, hi8[3] = {V8{} - 1e30f, V8{} - 1e30f, V8{} - 1e30f};
+    // The box around what was written, for the next step's bounds, lane by lane.
+    V8 lo[3] = {V8{} + 1e30f, V8{} + 1e30f, V8{} + 1e30f}, hi[3] = {V8{} - 1e30f, V8{} - 1e30f, V8{} - 1e30f};
 
-    // JellyVertex::Shake for the vertices at i (one, or eight at once), rearranged with the constants
-    // folded: with e = target - position, the new velocity is v d + e s d / m, the settle test is on
-    // v' + e s (1 + 1/m), and the vertex's lag in the object's space is L (v' - e), L the world-to-local
-    // rotation and scale. The lag, weighted by height, is written as x, y, z of each vertex.
+    // JellyVertex::Shake for the eight vertices at i, rearranged with the constants folded: with
+    // e = target - position, the new velocity is v d + e s d / m, the settle test is on v' + e s (1 + 1/m),
+    // and the vertex's lag in the object's space is L (v' - e), L the world-to-local rotation and scale.
+    // The lag, weighted by height, is written as x, y, z of each vertex to o.
     // Always inlined, so that each build of RunAll compiles it for its own registers.
-    template <class T, class IO>
-    [[gnu::always_inline]] void Run(size_t i) {
-        T Rx, Ry, Rz, Px, Py, Pz, Vx, Vy, Vz;
-        IO::Load(Rx, rx + i), IO::Load(Ry, ry + i), IO::Load(Rz, rz + i);
-        IO::Load(Px, px + i), IO::Load(Py, py + i), IO::Load(Pz, pz + i);
-        IO::Load(Vx, vx + i), IO::Load(Vy, vy + i), IO::Load(Vz, vz + i);
-        const T tx = w[0] * Rx + w[1] * Ry + w[2] * Rz + w[3];
-        const T ty = w[4] * Rx + w[5] * Ry + w[6] * Rz + w[7];
-        const T tz = w[8] * Rx + w[9] * Ry + w[10] * Rz + w[11];
-        const T ex = tx - Px, ey = ty - Py, ez = tz - Pz;
+    [[gnu::always_inline]] void Run(size_t i, float* o) {
+        using L = Lanes;
+        V8 Rx, Ry, Rz, Px, Py, Pz, Vx, Vy, Vz;
+        L::Load(Rx, rx + i), L::Load(Ry, ry + i), L::Load(Rz, rz + i);
+        L::Load(Px, px + i), L::Load(Py, py + i), L::Load(Pz, pz + i);
+        L::Load(Vx, vx + i), L::Load(Vy, vy + i), L::Load(Vz, vz + i);
+        const V8 tx = w[0] * Rx + w[1] * Ry + w[2] * Rz + w[3];
+        const V8 ty = w[4] * Rx + w[5] * Ry + w[6] * Rz + w[7];
+        const V8 tz = w[8] * Rx + w[9] * Ry + w[10] * Rz + w[11];
+        const V8 ex = tx - Px, ey = ty - Py, ez = tz - Pz;
         Vx = Vx * d + ex * ad, Vy = Vy * d + ey * ad, Vz = Vz * d + ez * ad;
-        IO::Store(vx + i, Vx), IO::Store(vy + i, Vy), IO::Store(vz + i, Vz);
-        const T qx = Vx + ex * c, qy = Vy + ey * c, qz = Vz + ez * c;
+        L::Store(vx + i, Vx), L::Store(vy + i, Vy), L::Store(vz + i, Vz);
+        const V8 qx = Vx + ex * c, qy = Vy + ey * c, qz = Vz + ez * c;
         const auto settled = qx * qx + qy * qy + qz * qz < settle2;
         Px = settled ? tx : Px + Vx, Py = settled ? ty : Py + Vy, Pz = settled ? tz : Pz + Vz;
-        IO::Store(px + i, Px), IO::Store(py + i, Py), IO::Store(pz + i, Pz);
-        const T gx = Vx - ex, gy = Vy - ey, gz = Vz - ez;
-        T k = base - (top - ty) * perHeight;
-        k = k < 0.f ? T{} : k;
-        k = k > 1.f ? T{} + 1.f : k;
-        k = settled ? T{} : k;  // exactly the rest shape, no round trip through world space
-        const T ox = Rx + (l[0] * gx + l[1] * gy + l[2] * gz) * k;
-        const T oy = Ry + (l[3] * gx + l[4] * gy + l[5] * gz) * k;
-        const T oz = Rz + (l[6] * gx + l[7] * gy + l[8] * gz) * k;
-        if constexpr (std::is_same_v<T, float>) {
-            out[3 * i] = ox, out[3 * i + 1] = oy, out[3 * i + 2] = oz;
-            lo[0] = std::min(lo[0], ox), lo[1] = std::min(lo[1], oy), lo[2] = std::min(lo[2], oz);
-            hi[0] = std::max(hi[0], ox), hi[1] = std::max(hi[1], oy), hi[2] = std::max(hi[2], oz);
-        } else {
-            Interleave(out + 3 * i, __builtin_shufflevector(ox, ox, 0, 1, 2, 3),
-                       __builtin_shufflevector(oy, oy, 0, 1, 2, 3), __builtin_shufflevector(oz, oz, 0, 1, 2, 3));
-            Interleave(out + 3 * i + 12, __builtin_shufflevector(ox, ox, 4, 5, 6, 7),
-                       __builtin_shufflevector(oy, oy, 4, 5, 6, 7), __builtin_shufflevector(oz, oz, 4, 5, 6, 7));
-            const T* o[3] = {&ox, &oy, &oz};
-            for (int a = 0; a < 3; ++a) {
-                lo8[a] = *o[a] < lo8[a] ? *o[a] : lo8[a];
-                hi8[a] = *o[a] > hi8[a] ? *o[a] : hi8[a];
-            }
-        }
+        L::Store(px + i, Px), L::Store(py + i, Py), L::Store(pz + i, Pz);
+        const V8 gx = Vx - ex, gy = Vy - ey, gz = Vz - ez;
+        V8 k = base - (top - ty) * perHeight;
+        k = k < 0.f ? V8{} : k;
+        k = k > 1.f ? V8{} + 1.f : k;
+        k = settled ? V8{} : k;  // exactly the rest shape, no round trip through world space
+        const V8 ox = Rx + (l[0] * gx + l[1] * gy + l[2] * gz) * k;
+        const V8 oy = Ry + (l[3] * gx + l[4] * gy + l[5] * gz) * k;
+        const V8 oz = Rz + (l[6] * gx + l[7] * gy + l[8] * gz) * k;
+        Interleave(o, __builtin_shufflevector(ox, ox, 0, 1, 2, 3), __builtin_shufflevector(oy, oy, 0, 1, 2, 3),
+                   __builtin_shufflevector(oz, oz, 0, 1, 2, 3));
+        Interleave(o + 12, __builtin_shufflevector(ox, ox, 4, 5, 6, 7), __builtin_shufflevector(oy, oy, 4, 5, 6, 7),
+                   __builtin_shufflevector(oz, oz, 4, 5, 6, 7));
+        lo[0] = ox < lo[0] ? ox : lo[0], lo[1] = oy < lo[1] ? oy : lo[1], lo[2] = oz < lo[2] ? oz : lo[2];
+        hi[0] = ox > hi[0] ? ox : hi[0], hi[1] = oy > hi[1] ? oy : hi[1], hi[2] = oz > hi[2] ? oz : hi[2];
     }
 
     // Four x, four y, four z in; x y z of four vertices out.
@@ -149,8 +137,8 @@ struct SpringStep {
     Bounds Written() const {
         float a[3], b[3];
         for (int k = 0; k < 3; ++k) {
-            a[k] = lo[k], b[k] = hi[k];
-            for (int j = 0; j < 8; ++j) a[k] = std::min(a[k], lo8[k][j]), b[k] = std::max(b[k], hi8[k][j]);
+            a[k] = lo[k][0], b[k] = hi[k][0];
+            for (int j = 1; j < 8; ++j) a[k] = std::min(a[k], lo[k][j]), b[k] = std::max(b[k], hi[k][j]);
         }
         return Bounds::FromMinMax(Vector3(a[0], a[1], a[2]), Vector3(b[0], b[1], b[2]));
     }
@@ -171,10 +159,21 @@ private:
 #endif
 };
 
+// n vertices in batches of eight; the arrays hold whole batches, the output only n vertices, so the last
+// batch is written aside and copied.
+// The loop runs on a local copy: the compiler then knows the vertex stores cannot reach the constants and
+// array pointers, and keeps them in registers instead of reloading them for every batch.
 [[gnu::always_inline]] inline void RunEach(SpringStep& st, size_t n) {
+    SpringStep s = st;
     size_t i = 0;
-    for (; i + 8 <= n; i += 8) st.template Run<V8, Lanes>(i);
-    for (; i < n; ++i) st.template Run<float, One>(i);
+    for (; i + 8 <= n; i += 8) s.Run(i, s.out + 3 * i);
+    if (i < n) {
+        float last[24];
+        s.Run(i, last);
+        std::memcpy(s.out + 3 * i, last, sizeof(float) * 3 * (n - i));
+    }
+    std::memcpy(st.lo, s.lo, sizeof st.lo);
+    std::memcpy(st.hi, s.hi, sizeof st.hi);
 }
 
 // Built for the machine's widest registers where it has them (AVX2 with fused multiply-adds, about a

@@ -63,7 +63,7 @@ private:
     std::vector<Vector3> OriginalMesh;  // the rest vertices
     std::vector<Vector3> vertexArray;   // the working buffer, handed to the mesh each step
     // The jelly vertices, by component (JellyVertex's fields, laid out so the step runs over arrays):
-    // rest position, simulated world position and velocity.
+    // rest position, simulated world position and velocity; filled up to whole batches of eight.
     std::vector<float> rx_, ry_, rz_, px_, py_, pz_, vx_, vy_, vz_;
     Bounds written_;  // the mesh box of the last step's output
     bool hasWritten_ = false;

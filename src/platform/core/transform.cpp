@@ -49,17 +49,23 @@ void Transform::SetLocalScale(const Vector3& s) {
     MarkDirty();
 }
 
-const Matrix4& Transform::localToWorldMatrix() const {
-    if (dirty_) {
-        Matrix4 local = glm::translate(Matrix4(1.f), localPos_) * glm::mat4_cast(localRot_) *
-                        glm::scale(Matrix4(1.f), localScale_);
-        world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
-        dirty_ = false;
+// Translation, rotation and scale as one matrix, and a parent's matrix times it, written for what they
+// are (affine: the last row is 0 0 0 1) instead of as full 4x4 products. The sums run in the order the
+// full products take them, so the result is the same.
+void Transform::UpdateWorld() const {
+    const glm::mat3 r = glm::mat3_cast(localRot_);
+    const Vector4 c0(r[0] * localScale_.x, 0.f), c1(r[1] * localScale_.y, 0.f), c2(r[2] * localScale_.z, 0.f);
+    if (!parent_) {
+        world_ = Matrix4(c0, c1, c2, Vector4(localPos_, 1.f));
+    } else {
+        const Matrix4& p = parent_->localToWorldMatrix();
+        world_[0] = p[0] * c0.x + p[1] * c0.y + p[2] * c0.z;
+        world_[1] = p[0] * c1.x + p[1] * c1.y + p[2] * c1.z;
+        world_[2] = p[0] * c2.x + p[1] * c2.y + p[2] * c2.z;
+        world_[3] = p[0] * localPos_.x + p[1] * localPos_.y + p[2] * localPos_.z + p[3];
     }
-    return world_;
+    dirty_ = false;
 }
-
-Vector3 Transform::position() const { return Vector3(localToWorldMatrix()[3]); }
 
 Quaternion Transform::rotation() const {
     Quaternion q = localRot_;

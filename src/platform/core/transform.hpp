@@ -22,7 +22,7 @@ public:
     Vector3 localEulerAngles() const { return math::ToEuler(localRot_); }
     void SetLocalEulerAngles(const Vector3& deg) { SetLocalRotation(math::Euler(deg)); }
 
-    Vector3 position() const;
+    Vector3 position() const { return Vector3(localToWorldMatrix()[3]); }
     Quaternion rotation() const;
     Vector3 lossyScale() const;
     void SetPosition(const Vector3& p);
@@ -35,7 +35,11 @@ public:
     Vector3 right() const { return rotation() * Vector3(1, 0, 0); }
     Vector3 up() const { return rotation() * Vector3(0, 1, 0); }
 
-    const Matrix4& localToWorldMatrix() const;
+    // Inline: a clean transform (the usual case in a frame's hot loops) costs one test.
+    const Matrix4& localToWorldMatrix() const {
+        if (dirty_) UpdateWorld();
+        return world_;
+    }
     Matrix4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
     Vector3 TransformPoint(const Vector3& p) const { return Vector3(localToWorldMatrix() * Vector4(p, 1)); }
     Vector3 InverseTransformPoint(const Vector3& p) const { return Vector3(worldToLocalMatrix() * Vector4(p, 1)); }
@@ -72,6 +76,7 @@ private:
     friend class GameObject;
     void MarkDirty();
     void Detach();
+    void UpdateWorld() const;
 
     Vector3 localPos_{0.f};
     Quaternion localRot_{1, 0, 0, 0};

@@ -198,10 +198,77 @@ private:
     const bool pooled_;
 };
 
+// Bullet's own cache finds the pairs of a proxy that leaves by walking every pair it holds, twice per
+// collider removed, so unloading a scene of thousands of colliders took quadratic time. This one keeps
+// each entry's partners, and a collider that leaves visits only its own pairs. Should a pair ever join
+// whose object is not one of ours, it falls back to Bullet's walk for good.
+class PairCache : public btHashedOverlappingPairCache {
+public:
+    btBroadphasePair* addOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1) override {
+        const int before = getNumOverlappingPairs();
+        btBroadphasePair* pair = btHashedOverlappingPairCache::addOverlappingPair(p0, p1);
+        if (getNumOverlappingPairs() != before) {
+            Entry* e0 = EntryOf(p0);
+            Entry* e1 = EntryOf(p1);
+            if (e0 && e1) {
+                e0->partners.push_back(p1);
+                e1->partners.push_back(p0);
+            } else {
+                untracked_ = true;
+            }
+        }
+        return pair;
+    }
+    void* removeOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1, btDispatcher* d) override {
+        const int before = getNumOverlappingPairs();
+        void* info = btHashedOverlappingPairCache::removeOverlappingPair(p0, p1, d);
+        if (getNumOverlappingPairs() != before) {
+            Forget(EntryOf(p0), p1);
+            Forget(EntryOf(p1), p0);
+        }
+        return info;
+    }
+    void removeOverlappingPairsContainingProxy(btBroadphaseProxy* p, btDispatcher* d) override {
+        Entry* e = EntryOf(p);
+        if (untracked_ || !e) {
+            btHashedOverlappingPairCache::removeOverlappingPairsContainingProxy(p, d);
+            return;
+        }
+        while (!e->partners.empty()) removeOverlappingPair(p, e->partners.back(), d);
+    }
+    void cleanProxyFromPairs(btBroadphaseProxy* p, btDispatcher* d) override {
+        Entry* e = EntryOf(p);
+        if (untracked_ || !e) {
+            btHashedOverlappingPairCache::cleanProxyFromPairs(p, d);
+            return;
+        }
+        for (btBroadphaseProxy* q : e->partners)
+            if (btBroadphasePair* pair = findPair(p, q)) cleanOverlappingPair(*pair, d);
+    }
+
+private:
+    static Entry* EntryOf(const btBroadphaseProxy* p) {
+        return WorldImpl::EntryOf(static_cast<const btCollisionObject*>(p->m_clientObject));
+    }
+    static void Forget(Entry* e, const btBroadphaseProxy* partner) {
+        if (!e) return;
+        auto& v = e->partners;
+        // The newest pairs go last and tend to go first.
+        for (size_t i = v.size(); i-- > 0;)
+            if (v[i] == partner) {
+                v[i] = v.back();
+                v.pop_back();
+                return;
+            }
+    }
+    bool untracked_ = false;
+};
+
 // Every box in the broad phase is padded by the contact margin (`updateSingleAabb` does that on each
 // move); a proxy born unpadded gets re-inserted and queried again by its first update.
 class Broadphase : public btDbvtBroadphase {
 public:
+    using btDbvtBroadphase::btDbvtBroadphase;
     btBroadphaseProxy* createProxy(const btVector3& lo, const btVector3& hi, int shapeType, void* user, int group,
                                    int mask, btDispatcher* dispatcher) override {
         const btVector3 pad(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
@@ -414,7 +481,8 @@ void SweptWorld::integrateTransforms(btScalar timeStep) {
 WorldImpl::WorldImpl(Engine& e) : engine(e) {
     config = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<Dispatcher>(config.get(), *this);
-    broadphase = std::make_unique<Broadphase>();
+    pairCache = std::make_unique<PairCache>();
+    broadphase = std::make_unique<Broadphase>(pairCache.get());
     filter = std::make_unique<BroadphaseFilter>(*this);
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
@@ -427,8 +495,8 @@ WorldImpl::WorldImpl(Engine& e) : engine(e) {
 WorldImpl::~WorldImpl() {
     // The engine destroys its objects before its systems (which own us), so normally nothing is left.
     // Whatever is left forgets this world rather than pointing into it.
-    for (const Ref<Transform>& r : watched)
-        if (Transform* t = r.get(); t && t->watcher() == this) t->SetWatcher(nullptr);
+    for (const auto& w : watches)
+        if (Transform* t = w->transform.get(); t && t->watcher() == w.get()) t->SetWatcher(nullptr);
     for (auto& b : bodies) {
         RemoveFromWorld(b->entry.get());
         b->rb->world_ = nullptr;
@@ -566,19 +634,33 @@ void WorldImpl::Unqueue(ColliderRec* rec) {
     rec->queued = ColliderRec::kNotQueued;
 }
 
-void WorldImpl::Watch(Transform* t) {
-    if (t->watcher() == this) return;
-    t->SetWatcher(this);
-    // Forget transforms that are gone once they outnumber the live colliders.
-    if (watched.size() > 2 * colliders.size() + 64)
-        std::erase_if(watched, [](const Ref<Transform>& r) { return !r; });
-    watched.emplace_back(t);
+void WorldImpl::Watch(ColliderRec* rec, Transform* t) {
+    // Only when a collider registers, never per move.
+    auto* w = dynamic_cast<TransformWatch*>(t->watcher());
+    if (!w || w->world != this) {
+        // Forget the watches of transforms that are gone once they outnumber the live colliders.
+        if (watches.size() > 2 * colliders.size() + 64)
+            std::erase_if(watches, [](const auto& x) { return !x->transform && x->colliders.empty(); });
+        auto own = std::make_unique<TransformWatch>();
+        own->world = this;
+        own->transform = Ref<Transform>(t);
+        w = own.get();
+        watches.push_back(std::move(own));
+        t->SetWatcher(w);
+    }
+    w->colliders.push_back(rec);
+    rec->watch = w;
 }
 
-void WorldImpl::TransformChanged(Transform& t) {
+void WorldImpl::Unwatch(ColliderRec* rec) {
+    if (!rec->watch) return;
+    std::erase(rec->watch->colliders, rec);
+    rec->watch = nullptr;
+}
+
+void TransformWatch::TransformChanged(Transform&) {
     // Moved, re-parented or scaled (itself or an ancestor): its colliders sync at the next step.
-    for (const auto& comp : t.gameObject()->components())
-        if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->rec_ && c->world_ == this) QueueCollider(c->rec_);
+    for (ColliderRec* rec : colliders) world->QueueCollider(rec);
 }
 
 // ---- registration ----
@@ -590,7 +672,7 @@ void WorldImpl::AddCollider(Collider* c) {
     rec->index = colliders.size();
     c->world_ = this;
     c->rec_ = rec.get();
-    Watch(c->transform());
+    Watch(rec.get(), c->transform());
     QueueCollider(rec.get());
     colliders.push_back(std::move(rec));
 }
@@ -599,6 +681,7 @@ void WorldImpl::RemoveCollider(Collider* c) {
     ColliderRec* rec = c->rec_;
     if (!rec) return;
     Unqueue(rec);
+    Unwatch(rec);
     Detach(rec);
     size_t i = rec->index;
     if (i + 1 != colliders.size()) {

@@ -19,6 +19,16 @@ inline Quaternion Jd(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.
 
 struct BodyRec;
 struct ColliderRec;
+struct WorldImpl;
+
+// The colliders on one transform. The transform reports to it when it or an ancestor changes, and it
+// queues just these colliders: no search through the object's components on every move.
+struct TransformWatch final : TransformWatcher {
+    WorldImpl* world = nullptr;
+    Ref<Transform> transform;
+    std::vector<ColliderRec*> colliders;
+    void TransformChanged(Transform& t) override;
+};
 
 // Bullet's own swept collision skips bodies whose shape is a compound, and a runner's collider sits on a
 // child of its body, which makes one. This world sweeps a sphere through the step of every body with a
@@ -56,6 +66,7 @@ struct Entry {
     bool inWorld = false;
     bool arriving = false;  // waiting in WorldImpl::arrivals for the end of this sync
     uint64_t movedStep = 0;  // static: the step in which game code last moved it
+    std::vector<btBroadphaseProxy*> partners;  // the other side of each of its broad-phase pairs
 };
 
 struct ColliderRec {
@@ -68,6 +79,7 @@ struct ColliderRec {
     bool dirty = true;      // needs (re)placement
     size_t queued = kNotQueued;  // slot in WorldImpl::dirtyColliders
     static constexpr size_t kNotQueued = ~size_t(0);
+    TransformWatch* watch = nullptr;  // of the collider's own transform
     bool reportedBadShape = false;
     ColliderShape shape;
     Vector3 center{0.f};
@@ -132,14 +144,16 @@ enum EventType { kEnter = 0, kStay = 1, kExit = 2 };
 
 class Dispatcher;
 class BroadphaseFilter;
+class PairCache;
 
-struct WorldImpl final : TransformWatcher {
+struct WorldImpl final {
     explicit WorldImpl(Engine& e);
     ~WorldImpl();
 
     Engine& engine;
     std::unique_ptr<btDefaultCollisionConfiguration> config;
     std::unique_ptr<Dispatcher> dispatcher;
+    std::unique_ptr<PairCache> pairCache;  // the broad phase's; outlives it
     std::unique_ptr<btBroadphaseInterface> broadphase;
     std::unique_ptr<BroadphaseFilter> filter;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
@@ -163,13 +177,13 @@ struct WorldImpl final : TransformWatcher {
     // track order, and every later insert and query walks it.
     std::vector<Entry*> arrivals;
     bool syncingNow = false;
-    // Transforms told to report to us, so that none points here once we are gone.
-    std::vector<Ref<Transform>> watched;
+    // What the transforms of our colliders report to; each forgets its transform when we are gone.
+    std::vector<std::unique_ptr<TransformWatch>> watches;
 
     void QueueCollider(ColliderRec* rec);
     void Unqueue(ColliderRec* rec);
-    void Watch(Transform* t);
-    void TransformChanged(Transform& t) override;
+    void Watch(ColliderRec* rec, Transform* t);
+    void Unwatch(ColliderRec* rec);
 
     // Contacts: this step's pairs and the previous step's.
     std::vector<Pair> pairs[2];
