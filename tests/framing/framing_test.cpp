@@ -10,6 +10,7 @@
 #include "hud/real_hud.hpp"
 #include "game/level_objects/size_bot.hpp"
 #include "game/player/player_movement.hpp"
+#include "platform/camerarig/virtual_camera.hpp"
 #include "platform/core/transform.hpp"
 
 using namespace jd;
@@ -416,5 +417,50 @@ TEST(FramingTest, TheShopShowsTheCharacterBetweenItsBarAndItsSheet) {
         EXPECT_GE(blob.yMin, bottom) << "under the sheet";
         EXPECT_LE(blob.yMax, top) << "under the bar";
         EXPECT_GE(blob.height(), 0.15f);
+    }
+}
+
+// The bot's runs under the trucks of two levels: every frame the camera is outside each trailer and the
+// line from the blob to the camera passes clear of it, so the trailer never hides the blob.
+TEST(FramingTest, TheCameraNeverPassesThroughATrailerNorLosesTheBlobBehindIt) {
+    for (int level : {2, 4}) {
+        SCOPED_TRACE(testing::Message() << "level " << level);
+        test::GameScene g;
+        LevelManager::ForcedLevelID = level;
+        ASSERT_TRUE(g.Load());
+        g.engine.CreateGameObject("Autoplay")->AddComponent<SizeBot>()->startAfter = 0.f;
+        g.Frames(3);
+        ASSERT_TRUE(g.Start());
+        const std::vector<CameraObstacle*> trailers = CameraObstacle::Enabled();
+        ASSERT_FALSE(trailers.empty());
+        float lastZ = 0.f;
+        for (const CameraObstacle* o : trailers) lastZ = std::max(lastZ, o->WorldBounds().max().z);
+        GameObject* player = ui::FindByPath("Player");
+        GameObject* blob = ui::FindByPath("Player/Blob");
+        std::vector<MeshRenderer*> parts;
+        blob->GetComponentsInChildren(parts);
+        int close = 0;
+        for (int frame = 0; frame < 60 * 60 && g.Running() && player->transform()->position().z < lastZ + 6.f; ++frame) {
+            g.Frames(1);
+            const Vector3 eye = Camera::main()->transform()->position();
+            Bounds body = parts.front()->bounds();
+            for (const MeshRenderer* r : parts) body.Encapsulate(r->bounds());
+            for (const CameraObstacle* o : trailers) {
+                const Bounds box = o->WorldBounds();
+                if (glm::distance(box.center, eye) < 10.f) ++close;
+                EXPECT_FALSE(box.Contains(eye)) << "frame " << frame << ": the camera inside " << o->gameObject()->name;
+                if (box.Contains(body.center)) continue;  // under it: nothing could see it
+                for (int i = 1; i < 40; ++i) {
+                    const Vector3 p = glm::mix(body.center, eye, float(i) / 40.f);
+                    if (box.Contains(p)) {
+                        ADD_FAILURE() << "frame " << frame << ": " << o->gameObject()->name << " hides the blob at z "
+                                      << body.center.z;
+                        break;
+                    }
+                }
+            }
+        }
+        EXPECT_GT(player->transform()->position().z, lastZ) << "the bot did not get past the trucks";
+        EXPECT_GT(close, 30) << "the camera never came near a trailer";
     }
 }

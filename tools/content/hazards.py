@@ -213,8 +213,9 @@ def truck(threshold=0.3, width=TRACK):
             wheel("W0", 0, r, -0.95, r), wheel("W1", 0, r, 0.95, r),
             mesh("Axle", "Cube", DARK, pos=(0, (under + r) / 2, 0), scale=(0.5, under - r, 1.8))])
     kids = [
-        # A low flatbed: the follow camera passes over it while the small blob runs underneath.
-        obj("Trailer", comps=[box((width + 0.6, 0.8, 2.4), (0, under + 0.4, 0))], kids=[
+        # A low flatbed the small blob runs under: the follow camera moves in under it rather than
+        # through it.
+        obj("Trailer", comps=[box((width + 0.6, 0.8, 2.4), (0, under + 0.4, 0)), {"type": "CameraObstacle"}], kids=[
             mesh("Bed", "Cube", orange, pos=(0, under + 0.4, 0), scale=(width + 0.6, 0.8, 2.4), base=SHINY),
             mesh("Stripe", "Cube", white, pos=(0, under + 0.45, -1.21), scale=(width + 0.4, 0.2, 0.02)),
             mesh("Chassis", "Cube", DARK, pos=(0, under + 0.05, 0), scale=(width + 0.4, 0.1, 2.0)),

@@ -25,6 +25,40 @@ public:
     Vector3 offset{0.f};
 };
 
+// Marks a solid piece the follow cameras neither pass through nor look through (a trailer a small runner
+// passes under): the box around its renderers and its children's, taken each frame as it moves.
+class CameraObstacle final : public Component {
+public:
+    std::string_view TypeName() const override { return "CameraObstacle"; }
+
+    Bounds WorldBounds() const;
+    static const std::vector<CameraObstacle*>& Enabled() { return enabled_.items(); }
+
+    void OnEnable() override { enabled_.Add(this); }
+    void OnDisable() override { enabled_.Remove(this); }
+
+private:
+    static inline EnabledList<CameraObstacle> enabled_;
+};
+
+// Extension on a virtual camera's object: keeps the line from the follow target to the camera clear of
+// every CameraObstacle. The camera moves in along that line at once (the target stays where it is on
+// screen, only nearer) and back out over `releaseTime`.
+class CameraCollider final : public Component {
+public:
+    std::string_view TypeName() const override { return "CameraCollider"; }
+
+    float targetHeight = 0.5f;  // the point above the follow target that stays in sight
+    float margin = 0.3f;        // clearance from an obstacle's box, room for the near plane
+    float releaseTime = 0.5f;   // seconds to make up 99% of the way back out
+
+    // Where the camera goes instead of `wanted`, keeping `target` in sight.
+    Vector3 Resolve(const Vector3& target, const Vector3& wanted, float dt);
+
+private:
+    float share_ = 1.f;  // share of the wanted distance the camera kept last frame
+};
+
 class VirtualCamera final : public Component {
 public:
     std::string_view TypeName() const override { return "VirtualCamera"; }
