@@ -5,7 +5,6 @@
 
 #include "platform/core/game_object.hpp"
 #include "platform/core/time.hpp"
-#include "platform/render/renderer.hpp"
 
 namespace jd {
 
@@ -54,18 +53,47 @@ Bounds CameraObstacle::WorldBounds() const {
     return all;
 }
 
+void CameraObstacle::SetSeeThrough(float amount) {
+    amount = math::Clamp01(amount);
+    if (amount == seeThrough_) return;
+    if (placed_.empty()) {
+        std::vector<Renderer*> renderers;
+        gameObject()->GetComponentsInChildren<Renderer>(renderers, true);
+        for (Renderer* r : renderers) placed_.emplace_back(r, r->material()->transparency);
+    }
+    seeThrough_ = amount;
+    constexpr float kMost = 0.75f;  // a hint of the piece stays, so it does not seem to vanish
+    for (auto& [ref, placed] : placed_)
+        if (Renderer* r = ref.get())
+            r->material()->transparency = amount > 0.f ? 1.f - (1.f - placed) * (1.f - kMost * amount) : placed;
+}
+
+void CameraObstacle::OnDisable() {
+    SetSeeThrough(0.f);
+    enabled_.Remove(this);
+}
+
 Vector3 CameraCollider::Resolve(const Vector3& target, const Vector3& wanted, float dt) {
     const Vector3 line = wanted - target;
     float allowed = 1.f;
-    for (const CameraObstacle* o : CameraObstacle::Enabled()) {
+    const float fade = fadeTime > 0.f ? dt / fadeTime : 1.f;
+    for (CameraObstacle* o : CameraObstacle::Enabled()) {
         Bounds box = o->WorldBounds();
         box.extents += Vector3(margin);
-        // A target inside the box cannot be seen from anywhere near; pulling in would not help.
-        if (box.Contains(target)) continue;
-        allowed = std::min(allowed, SegmentEntry(box, target, line));
+        // A target inside the box cannot be seen from anywhere near; moving in would not help.
+        const float entry = box.Contains(target) ? 1.f : SegmentEntry(box, target, line);
+        if (!keepPose) allowed = std::min(allowed, entry);
+        const float goal = keepPose && entry < 1.f ? 1.f : 0.f;
+        const float now = o->seeThrough();
+        if (now != goal) o->SetSeeThrough(goal > now ? std::min(goal, now + fade) : std::max(goal, now - fade));
     }
     share_ = std::min(allowed, share_ + Damp(1.f - share_, releaseTime, dt));
     return target + line * share_;
+}
+
+void CameraCollider::OnDisable() {
+    for (CameraObstacle* o : CameraObstacle::Enabled()) o->SetSeeThrough(0.f);
+    share_ = 1.f;
 }
 
 void VirtualCamera::OnEnable() {
@@ -111,6 +139,7 @@ const CameraPose& VirtualCamera::UpdatePose() {
         if (auto* ext = dynamic_cast<const CameraOffset*>(c.get()); ext && ext->enabled()) pos += rot * ext->offset;
         if (auto* col = dynamic_cast<CameraCollider*>(c.get()); col && col->enabled()) collider = col;
     }
+    wanted_ = pos;
     // Clearing the sight comes last, so it holds for the shifted pose too.
     if (Transform* f = follow.get(); f && collider)
         pos = collider->Resolve(f->position() + Vector3(0.f, collider->targetHeight, 0.f), pos, Time::deltaTime);

@@ -103,6 +103,8 @@ JD_REGISTER_COMPONENT(CameraCollider) {
     t.Field("targetHeight", &CameraCollider::targetHeight);
     t.Field("margin", &CameraCollider::margin);
     t.Field("releaseTime", &CameraCollider::releaseTime);
+    t.Field("keepPose", &CameraCollider::keepPose);
+    t.Field("fadeTime", &CameraCollider::fadeTime);
 }
 JD_REGISTER_COMPONENT(CameraBrain) { t.Field("defaultBlend", &CameraBrain::defaultBlend); }
 
