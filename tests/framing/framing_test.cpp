@@ -10,6 +10,7 @@
 #include "hud/real_hud.hpp"
 #include "game/level_objects/size_bot.hpp"
 #include "game/player/player_movement.hpp"
+#include "platform/camerarig/virtual_camera.hpp"
 #include "platform/core/transform.hpp"
 
 using namespace jd;
@@ -416,5 +417,86 @@ TEST(FramingTest, TheShopShowsTheCharacterBetweenItsBarAndItsSheet) {
         EXPECT_GE(blob.yMin, bottom) << "under the sheet";
         EXPECT_LE(blob.yMax, top) << "under the bar";
         EXPECT_GE(blob.height(), 0.15f);
+    }
+}
+
+// The bot's runs past the trucks and cars of two levels and a race: every frame the camera is outside
+// each vehicle's solid parts (trailer, wheel stacks, cab, cars), and the line from the blob to the camera
+// passes clear of them; in the race, where the camera keeps the pose that frames both runners, a part
+// across that line turns see-through within a few frames instead, and is solid again once passed.
+TEST(FramingTest, AVehicleNeverHidesTheBlobNorHasTheCameraInside) {
+    struct Case {
+        int level;
+        bool race;
+    } const cases[] = {{2, false}, {4, false}, {2, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.race ? "race " : "level ") << c.level);
+        test::GameScene g;
+        if (c.race) {
+            LevelManager::ForcedRaceID = c.level;
+            ProgressionHandler::count = 4;  // the next level is a race
+        } else {
+            LevelManager::ForcedLevelID = c.level;
+        }
+        ASSERT_TRUE(g.Load());
+        for (int i = 0; i < 60 * 10 && g.gm()->isAiLevel; ++i) g.Frames(1);  // the race's camera flight
+        LevelManager::ForcedRaceID.reset();
+        g.engine.CreateGameObject("Autoplay")->AddComponent<SizeBot>()->startAfter = 0.f;
+        g.Frames(3);
+        ASSERT_TRUE(g.Start());
+        const std::vector<CameraObstacle*> pieces = CameraObstacle::Enabled();
+        ASSERT_FALSE(pieces.empty());
+        float lastZ = 0.f;
+        for (const CameraObstacle* o : pieces) lastZ = std::max(lastZ, o->WorldBounds().max().z);
+        GameObject* player = ui::FindByPath("Player");
+        GameObject* blob = ui::FindByPath("Player/Blob");
+        std::vector<MeshRenderer*> parts;
+        blob->GetComponentsInChildren(parts);
+        std::vector<int> hiding(pieces.size(), 0);  // frames in a row each has stood across the line
+        std::vector<std::vector<std::pair<MeshRenderer*, float>>> placedOf;
+        for (const CameraObstacle* o : pieces) {
+            std::vector<MeshRenderer*> drawn;
+            o->gameObject()->GetComponentsInChildren(drawn);
+            placedOf.emplace_back();
+            for (MeshRenderer* r : drawn) placedOf.back().emplace_back(r, r->sharedMaterial()->transparency);
+        }
+        int close = 0, seeThrough = 0;
+        for (int frame = 0; frame < 60 * 60 && g.Running() && player->transform()->position().z < lastZ + 6.f; ++frame) {
+            g.Frames(1);
+            const Vector3 eye = Camera::main()->transform()->position();
+            Bounds body = parts.front()->bounds();
+            for (const MeshRenderer* r : parts) body.Encapsulate(r->bounds());
+            for (size_t k = 0; k < pieces.size(); ++k) {
+                const CameraObstacle* o = pieces[k];
+                const Bounds box = o->WorldBounds();
+                if (glm::distance(box.center, eye) < 10.f) ++close;
+                bool across = false;
+                if (!box.Contains(body.center))  // under it nothing could see the blob
+                    for (int i = 1; i < 40 && !across; ++i) across = box.Contains(glm::mix(body.center, eye, float(i) / 40.f));
+                if (box.Contains(eye)) across = true;
+                hiding[k] = across ? hiding[k] + 1 : 0;
+                // How much of its drawn self each part shows, 1 as placed (the cab's windows are see-through
+                // as placed).
+                float solid = 1.f;
+                for (const auto& [r, placed] : placedOf[k])
+                    solid = std::min(solid, (1.f - r->sharedMaterial()->transparency) / (1.f - placed));
+                if (!c.race) {
+                    EXPECT_FALSE(across) << "frame " << frame << ": " << o->gameObject()->name << " hides the blob at z "
+                                         << body.center.z << (box.Contains(eye) ? ", the camera inside" : "");
+                } else if (hiding[k] > 10) {
+                    ++seeThrough;
+                    EXPECT_LE(solid, 0.3f) << "frame " << frame << ": " << o->gameObject()->name << " solid across the line for " << hiding[k]
+                                           << " frames";
+                }
+                if (hiding[k] == 0 && glm::distance(box.center, eye) > 12.f && box.max().z < body.center.z) {
+                    EXPECT_GE(solid, 0.99f) << o->gameObject()->name << " stays see-through after it is passed";
+                }
+            }
+        }
+        EXPECT_GT(player->transform()->position().z, lastZ) << "the bot did not get past the trucks";
+        EXPECT_GT(close, 30) << "the camera never came near a vehicle";
+        if (c.race) {
+            EXPECT_GT(seeThrough, 0) << "nothing was ever across the race camera's line: the case shows nothing";
+        }
     }
 }

@@ -128,13 +128,32 @@ TEST(HazardRulesTest, AHeldBlobGoesOnOnceResized) {
     }
 }
 
-// The wall bursts for a big blob: its bricks fall under physics and are gone 4 s later.
+// The wall bursts for a big blob: its bricks fall under physics and are gone 4 s later. While it
+// stands, the mortar fills every joint between its bricks, so no joint can be seen through; it goes
+// with the burst.
 TEST(HazardRulesTest, ABrokenWallDropsItsBricksAndClearsThemAway) {
     test::HazardWorld w;
     w.Track();
     GameObject* wall = w.Spawn("hazards/brick_wall", Vector3(0.f, 0.f, kAt));
     auto* rule = wall->GetComponent<WallBehaviour>();
     ASSERT_EQ(rule->WallPieces.size(), 60u);
+    ASSERT_NE(rule->Mortar.get(), nullptr);
+    {
+        const Bounds mortar = rule->Mortar->GetComponent<MeshRenderer>()->bounds();
+        Bounds all = rule->WallPieces[0]->GetComponent<MeshRenderer>()->bounds();
+        for (auto& b : rule->WallPieces) all.Encapsulate(b->GetComponent<MeshRenderer>()->bounds());
+        for (auto& b : rule->WallPieces) {
+            const Bounds brick = b->GetComponent<MeshRenderer>()->bounds();
+            const Vector3 right(brick.max().x + 0.01f, brick.center.y, brick.center.z);
+            const Vector3 above(brick.center.x, brick.max().y + 0.01f, brick.center.z);
+            if (right.x < all.max().x) {
+                EXPECT_TRUE(mortar.Contains(right)) << b->gameObject()->name << ": joint to its right";
+            }
+            if (above.y < all.max().y) {
+                EXPECT_TRUE(mortar.Contains(above)) << b->gameObject()->name << ": joint above";
+            }
+        }
+    }
     w.Size(0.8f);
     w.Run();
     std::vector<Vector3> before;
@@ -142,6 +161,7 @@ TEST(HazardRulesTest, ABrokenWallDropsItsBricksAndClearsThemAway) {
     for (int i = 0; i < 60 * 6 && !rule->broken(); ++i) w.Frames(1);
     ASSERT_TRUE(rule->broken());
     EXPECT_FALSE(w.TraceOf("hazard").empty());
+    EXPECT_FALSE(rule->Mortar->activeSelf()) << "a wall core left standing among the flying bricks";
     w.Seconds(2.0);
     int moved = 0;
     for (size_t i = 0; i < before.size(); ++i) {

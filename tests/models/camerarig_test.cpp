@@ -3,6 +3,7 @@
 #include "platform/camerarig/camera_brain.hpp"
 #include "platform/camerarig/virtual_camera.hpp"
 #include "platform/render/camera.hpp"
+#include "platform/render/renderer.hpp"
 #include "test_world.hpp"
 
 using namespace jd;
@@ -182,4 +183,48 @@ TEST(VirtualCameraTest, DampingCatchesUpWithoutOvershootAndOnlyOnDampedAxes) {
     v->gameObject()->SetActive(true);
     f.w.Frames(1);
     EXPECT_NEAR(f.camPos().z, 50.f, 1e-4f);
+}
+
+// A box between the target and the camera: the camera moves in along its line of sight that frame, to
+// just short of the box, and the target keeps its place on screen; once the box has gone the camera goes
+// back out over the release time, never past where it wants to be. A target inside a box pulls nothing.
+TEST(VirtualCameraTest, AColliderKeepsObstaclesOutOfTheLineOfSight) {
+    RigFixture f;
+    auto* target = f.w.Make("Player");
+    auto* v = f.Vcam("Follow", 10);
+    v->follow = target->transform();
+    v->followOffset = {0, 3, -6};
+    auto* collider = v->gameObject()->AddComponent<CameraCollider>();
+    collider->targetHeight = 0.f;
+    collider->margin = 0.25f;
+    collider->releaseTime = 0.5f;
+    f.w.Frames(1);
+    EXPECT_NEAR(Dist(f.camPos(), {0, 3, -6}), 0.f, 1e-5f);
+
+    // A flat box across the line at z -2..-1, y 0..2: the line from the target leaves it at z -1.
+    auto* slab = f.w.Make("Trailer");
+    slab->transform()->SetPosition({0, 1, -1.5f});
+    slab->transform()->SetLocalScale({8, 2, 1});
+    slab->AddComponent<MeshRenderer>();
+    slab->AddComponent<CameraObstacle>();
+    f.w.Frames(1);
+    const Vector3 along = glm::normalize(Vector3(0, 3, -6));
+    EXPECT_NEAR(glm::length(glm::cross(f.camPos(), along)), 0.f, 1e-4f) << "off the line of sight";
+    EXPECT_NEAR(f.camPos().z, -0.75f, 1e-3f) << "the margin short of the box's near face";
+
+    slab->SetActive(false);
+    float prev = glm::length(f.camPos());
+    for (int i = 0; i < 30; ++i) {
+        f.w.Frames(1);
+        const float d = glm::length(f.camPos());
+        EXPECT_GT(d, prev);
+        EXPECT_LE(d, glm::length(Vector3(0, 3, -6)) + 1e-4f);
+        prev = d;
+    }
+    EXPECT_NEAR(Dist(f.camPos(), {0, 3, -6}), 0.f, 0.07f);
+
+    slab->SetActive(true);
+    target->transform()->SetPosition({0, 1, -1.5f});  // inside it
+    f.w.Frames(1);
+    EXPECT_NEAR(Dist(f.camPos(), {0, 4, -7.5f}), 0.f, 0.07f);
 }

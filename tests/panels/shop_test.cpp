@@ -268,6 +268,24 @@ TEST(ShopPanelTest, EscapeClosesTheShopWithoutOpeningTheSettings) {
     EXPECT_TRUE(g.Shown("Canvas/SettingsPanel"));  // and the same press does not close them again
 }
 
+// The size slider would float over the outfit being tried on: it is put away while the shop is up,
+// however the shop closes, and comes back for the run.
+TEST(ShopPanelTest, TheSliderIsPutAwayWhileTheShopIsUp) {
+    const char* slider = "Canvas/ScalePanel";
+    test::GameScene g;
+    g.Launch(3);
+    ASSERT_TRUE(g.Shown(slider));
+    OpenShop(g);
+    EXPECT_FALSE(g.Shown(slider));
+    CloseShop(g);
+    EXPECT_TRUE(g.Shown(slider));
+    OpenShop(g);
+    g.Key(KeyCode::Escape);
+    g.Seconds(0.3);
+    ASSERT_FALSE(g.Shown(kShopPanel));
+    EXPECT_TRUE(g.Shown(slider));
+}
+
 TEST(ShopPanelTest, ShownAndClosedPanelsAndTabsAreTraced) {
     test::GameScene g;
     g.Launch(3);

@@ -115,6 +115,7 @@ def saw_sweep(name, parts, fits=0.25, width=TRACK):
 
 
 BRICK_COLORS = [(0.85, 0.3, 0.2, 1), (0.95, 0.5, 0.25, 1)]
+MORTAR = (0.35, 0.3, 0.3, 1)
 STONE_COLORS = [(0.6, 0.55, 0.62, 1), (0.5, 0.47, 0.55, 1), (0.7, 0.64, 0.66, 1)]
 
 
@@ -151,11 +152,15 @@ def brick_wall(name, threshold, colors, rows=6, width=TRACK):
             ]
             bricks.append(obj(bname, pos=(-width / 2 + w * (c + 0.5), h * (r + 0.5), 0), scale=(w - 0.03, h - 0.03, d),
                               comps=comps, kids=[dust()] if (r, c) in puffs else None))
+    # A dark core inside the wall shows through the joints as mortar, so a camera close in front never
+    # looks through them; it goes when the wall bursts.
+    mortar = mesh("Mortar", "Cube", MORTAR, pos=(0, rows * h / 2, 0), scale=(width - 0.06, rows * h - 0.06, d * 0.6),
+                  shadows=False)
     return obj(name, comps=[
         box((width, 5, 2.2), (0, 2.5, -1.4), trigger=True),
         {"type": "WallBehaviour", "UseMinScale": True, "MinSliderVal": threshold,
-         "WallPieces": [ref("Bricks/" + b["name"], "Rigidbody") for b in bricks]},
-    ], kids=[obj("Bricks", kids=bricks),
+         "WallPieces": [ref("Bricks/" + b["name"], "Rigidbody") for b in bricks], "Mortar": ref("Mortar")},
+    ], kids=[obj("Bricks", kids=bricks), mortar,
              mesh("Base", "Cube", (0.5, 0.45, 0.45, 1), pos=(0, 0.02, 0), scale=(width + 0.2, 0.04, 0.7))])
 
 
@@ -164,6 +169,10 @@ def wall(threshold, width=TRACK):
     stone = threshold >= 0.7
     return brick_wall("StoneWall" if stone else "BrickWall", threshold, STONE_COLORS if stone else BRICK_COLORS,
                       width=width)
+
+
+# On the solid parts of vehicles: the follow camera neither passes through them nor lets them hide the blob.
+CAMERA_OBSTACLE = {"type": "CameraObstacle"}
 
 
 def wheel(name, x, y, z, r=0.32):
@@ -184,7 +193,7 @@ def car(name, x, color):
     ]
     for i, (wx, wz) in enumerate([(-1.1, -0.86), (1.1, -0.86), (-1.1, 0.86), (1.1, 0.86)]):
         kids.append(wheel("Wheel%d" % i, wx, 0.32, wz))
-    return obj(name, pos=(x, 0, 0), comps=[box((3.4, 1.5, 1.7), (0, 0.75, 0))], kids=kids)
+    return obj(name, pos=(x, 0, 0), comps=[box((3.4, 1.5, 1.7), (0, 0.75, 0)), CAMERA_OBSTACLE], kids=kids)
 
 
 def car_pair(threshold=0.3):
@@ -209,12 +218,13 @@ def truck(threshold=0.3, width=TRACK):
     r = min(0.5, under / 2 - 0.05)  # the wheels stay under the trailer
 
     def wheels(name, x):
-        return obj(name, comps=[box((0.8, under, 2.0), (0, under / 2, 0))], pos=(x, 0, 0), kids=[
+        return obj(name, comps=[box((0.8, under, 2.0), (0, under / 2, 0)), CAMERA_OBSTACLE], pos=(x, 0, 0), kids=[
             wheel("W0", 0, r, -0.95, r), wheel("W1", 0, r, 0.95, r),
             mesh("Axle", "Cube", DARK, pos=(0, (under + r) / 2, 0), scale=(0.5, under - r, 1.8))])
     kids = [
-        # A low flatbed: the follow camera passes over it while the small blob runs underneath.
-        obj("Trailer", comps=[box((width + 0.6, 0.8, 2.4), (0, under + 0.4, 0))], kids=[
+        # A low flatbed the small blob runs under: the follow camera moves in under it rather than
+        # through it.
+        obj("Trailer", comps=[box((width + 0.6, 0.8, 2.4), (0, under + 0.4, 0)), CAMERA_OBSTACLE], kids=[
             mesh("Bed", "Cube", orange, pos=(0, under + 0.4, 0), scale=(width + 0.6, 0.8, 2.4), base=SHINY),
             mesh("Stripe", "Cube", white, pos=(0, under + 0.45, -1.21), scale=(width + 0.4, 0.2, 0.02)),
             mesh("Chassis", "Cube", DARK, pos=(0, under + 0.05, 0), scale=(width + 0.4, 0.1, 2.0)),
@@ -225,7 +235,7 @@ def truck(threshold=0.3, width=TRACK):
         ]),
         wheels("WheelsL", -(width / 2 - 0.25)),
         wheels("WheelsR", width / 2 - 0.25),
-        obj("Cab", pos=(width / 2 + 1.6, 0, 0), kids=[
+        obj("Cab", pos=(width / 2 + 1.6, 0, 0), comps=[CAMERA_OBSTACLE], kids=[
             mesh("Body", "Cube", RED, pos=(0, 1.55, 0), scale=(2.0, 2.3, 2.3), base=SHINY),
             mesh("Window", "Cube", GLASS_TINT, pos=(0.4, 2.2, 0), scale=(1.0, 0.7, 2.32), base=GLASS,
                  transparency=0.35),

@@ -51,6 +51,7 @@ bool BoundsOf(const GameObject* root, Bounds& out) {
 void RaceFraming::Awake() {
     offset_ = gameObject()->AddComponent<CameraOffset>();
     camera_ = gameObject()->GetComponent<VirtualCamera>();
+    collider_ = gameObject()->GetComponent<CameraCollider>();
     if (!camera_) Log::Error("RaceFraming: '" + gameObject()->name + "' has no VirtualCamera; races are not framed");
 }
 
@@ -158,7 +159,7 @@ void RaceFraming::Update() {
         // The follow camera's pose without this framing's share of it, and how fast its offset from the
         // blob glides (toward another size's place).
         const CameraPose& pose = vc->pose();
-        const Vector3 base = pose.position - pose.rotation * ext->offset;
+        const Vector3 base = vc->wantedPosition() - pose.rotation * ext->offset;
         if (hadPose_ && dt > 0.f)
             behindRate_ += ((vc->followOffset - lastBehind_) / dt - behindRate_) * math::Clamp01(dt * 8.f);
         lastBehind_ = vc->followOffset;
@@ -222,6 +223,9 @@ void RaceFraming::Update() {
         shift_ = now_.shift;
     }
     ext->offset = Vector3(shift_, 0.f, -pull_);
+    // Moving in for a trailer would upset the race's framing (the opponent lost off the edge or left behind
+    // the camera): in a race the trailer turns see-through instead.
+    if (CameraCollider* c = collider_.get()) c->keepPose = racing;
 }
 
 Bounds RaceFraming::GrownAsSet(const Bounds& mine) const {

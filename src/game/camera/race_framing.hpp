@@ -56,6 +56,7 @@ private:
 
     Ref<CameraOffset> offset_;  // this framing's own extension, beside the one HightAdjust drives
     Ref<VirtualCamera> camera_;
+    Ref<CameraCollider> collider_;
     float pull_ = 0.f, velocity_ = 0.f;
     Fit now_;  // what fits the runners as they are this frame
     float shift_ = 0.f, shiftVelocity_ = 0.f;

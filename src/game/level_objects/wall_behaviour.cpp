@@ -11,6 +11,7 @@ namespace jd {
 JD_REGISTER_COMPONENT(WallBehaviour) {
     HurdleBase::BaseFields(t);
     t.Field("WallPieces", &WallBehaviour::WallPieces);
+    t.Field("Mortar", &WallBehaviour::Mortar);
 }
 
 namespace {
@@ -58,6 +59,7 @@ void WallBehaviour::BreakWall() {
             b->isKinematic = false;
             b->WakeUp();
         }
+    if (GameObject* m = Mortar.get()) m->SetActive(false);
     if (!broken_) hazards::Trace("WallBehaviour", "burst into bricks");
     broken_ = true;
 }

@@ -15,6 +15,8 @@ public:
 
     // Scene data: the loose bricks, kinematic until the wall breaks.
     std::vector<Ref<Rigidbody>> WallPieces;
+    // Optional: the core seen through the bricks' joints, hidden once the wall bursts.
+    Ref<GameObject> Mortar;
 
     void OnTriggerStay(Collider& other) override;
     void OnTriggerExit(Collider& other) override;

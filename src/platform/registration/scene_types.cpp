@@ -98,6 +98,14 @@ JD_REGISTER_COMPONENT(VirtualCamera) {
     t.Field("fieldOfView", &VirtualCamera::fieldOfView);
 }
 JD_REGISTER_COMPONENT(CameraOffset) { t.Field("offset", &CameraOffset::offset); }
+JD_REGISTER_COMPONENT(CameraObstacle) {}
+JD_REGISTER_COMPONENT(CameraCollider) {
+    t.Field("targetHeight", &CameraCollider::targetHeight);
+    t.Field("margin", &CameraCollider::margin);
+    t.Field("releaseTime", &CameraCollider::releaseTime);
+    t.Field("keepPose", &CameraCollider::keepPose);
+    t.Field("fadeTime", &CameraCollider::fadeTime);
+}
 JD_REGISTER_COMPONENT(CameraBrain) { t.Field("defaultBlend", &CameraBrain::defaultBlend); }
 
 JD_REGISTER_COMPONENT(Animator) {
