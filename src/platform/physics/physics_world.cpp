@@ -587,15 +587,18 @@ bool WorldImpl::LayersIgnored(int a, int b) const {
     return (ignoreMatrix[a] >> b) & 1u;
 }
 
+// Asked for every pair in every step: it reads the entries and what Bullet already has at hand, not the
+// objects and body records behind them, which a large scene no longer keeps in the caches.
 bool WorldImpl::Allowed(const Entry* a, const Entry* b) const {
     if (!Pairable(a, b)) return false;
-    if (LayersIgnored(LayerOf(a), LayerOf(b))) return false;
+    if (anyLayerIgnored && LayersIgnored(LayerOf(a), LayerOf(b))) return false;
     if (a->trigger || b->trigger) return true;
-    // Solid contacts need something that the solver moves.
-    return (a->body && !a->body->kinematic) || (b->body && !b->body->kinematic);
+    // Solid contacts need something that the solver moves (a solid entry with a body is that body's own).
+    return (a->body && !a->kinematic) || (b->body && !b->kinematic);
 }
 
 bool WorldImpl::Active(const Entry* e) const {
+    if (e->kind == EntryKind::Body) return e->object->isActive();
     if (e->body) return e->body->body->isActive();
     return e->movedStep == stepIndex;
 }
@@ -932,7 +935,7 @@ void WorldImpl::ApplySettings(BodyRec* b) {
     }
     if (mass != b->mass || rb->isKinematic != b->kinematic) {
         b->mass = mass;
-        b->kinematic = rb->isKinematic;
+        b->kinematic = b->entry->kinematic = rb->isKinematic;
         b->shapeDirty = true;  // mass properties and the body kind are set while rebuilding
     }
     float dt = Time::fixedDeltaTime;
@@ -1284,7 +1287,7 @@ void WorldImpl::Deliver(Collider* self, const Ref<Collider>& other, int type, bo
     std::vector<Ref<Component>>& comps = scratch;
     comps.clear();
     for (GameObject* go : targets)
-        if (go && go->activeInHierarchy())
+        if (go && go->hasContactHandlers() && go->activeInHierarchy())
             for (auto& c : go->components())
                 if (c->handlesContacts()) comps.emplace_back(c.get());
     if (comps.empty()) return;
@@ -1395,6 +1398,8 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     };
     set(a, b);
     set(b, a);
+    impl_->anyLayerIgnored = std::any_of(std::begin(impl_->ignoreMatrix), std::end(impl_->ignoreMatrix),
+                                         [](uint32_t row) { return row != 0; });
 }
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const { return impl_->LayersIgnored(a, b); }

@@ -62,6 +62,7 @@ struct Entry {
     BodyRec* body = nullptr;        // Body: its own; AttachedTrigger: the one it rides on
     ColliderRec* collider = nullptr;  // Static and AttachedTrigger: the one collider
     bool trigger = false;
+    bool kinematic = false;  // Body: its body's kind, kept here so a pair's rules need no look at BodyRec
     bool shapeless = false;
     bool inWorld = false;
     bool arriving = false;  // waiting in WorldImpl::arrivals for the end of this sync
@@ -161,6 +162,7 @@ struct WorldImpl final {
 
     Vector3 gravity{0.f, -9.81f, 0.f};
     uint32_t ignoreMatrix[32] = {};  // bit b of row a: layers a and b ignore each other
+    bool anyLayerIgnored = false;    // some bit of it is set: only then are a pair's layers looked up
     uint32_t nextSerial = 0;
     uint64_t stepIndex = 0;  // the step being prepared or run
     bool aabbsStale = false;
