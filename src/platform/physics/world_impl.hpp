@@ -36,6 +36,8 @@ struct TransformWatch final : TransformWatcher {
 class SweptWorld final : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    // Puts these objects, all in the world, in this order in its lists, in the slots they hold there.
+    void Reorder(const std::vector<btCollisionObject*>& objects);
 
 protected:
     void integrateTransforms(btScalar timeStep) override;
@@ -178,6 +180,7 @@ struct WorldImpl final {
     // goes in scrambled, because the broad phase's tree grows one deep branch from content laid out in
     // track order, and every later insert and query walks it.
     std::vector<Entry*> arrivals;
+    std::vector<Entry*> inOrder;  // a scrambled batch of arrivals as it came
     bool syncingNow = false;
     // What the transforms of our colliders report to; each forgets its transform when we are gone.
     std::vector<std::unique_ptr<TransformWatch>> watches;
