@@ -11,6 +11,7 @@
 #include "game/player/attachments.hpp"
 #include "platform/anim/animator.hpp"
 #include "platform/physics/rigidbody.hpp"
+#include "platform/render/renderer.hpp"
 
 using namespace jd;
 
