@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "bench_engine.hpp"
+#include "log_counter.hpp"
 #include "game/game/game_manager.hpp"
 #include "game/game/level_manager.hpp"
 #include "game/level_objects/size_bot.hpp"
@@ -63,31 +64,7 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 using Clock = std::chrono::steady_clock;
 
-// Counts what the game logs while measured: a benchmark of a level that logs errors measures nothing.
-// The level manager's row number (with "VSlevel" after it on a race) and "FInishLine" are the game's own
-// error-level milestones.
-struct LogCounter {
-    int errors = 0, warnings = 0;
-    std::string firstError, firstWarning;
-    int sink = -1;
-    LogCounter() {
-        Log::SetConsole(false);
-        sink = Log::AddSink([this](LogLevel l, std::string_view m) {
-            const size_t digits = m.find_first_not_of("0123456789");
-            const bool milestone = m == "FInishLine" || digits == std::string_view::npos ||
-                                   (digits > 0 && m.substr(digits) == "VSlevel");
-            if (l == LogLevel::Error && !milestone && !errors++) firstError = std::string(m);
-            if (l == LogLevel::Warning && !warnings++) firstWarning = std::string(m);
-        });
-    }
-    ~LogCounter() { Log::RemoveSink(sink); }
-    void Report(benchmark::State& state, const char* what) const {
-        state.counters["errors"] = errors;
-        state.counters["warnings"] = warnings;
-        if (errors) std::fprintf(stderr, "%s logged %d errors, the first: %s\n", what, errors, firstError.c_str());
-        if (warnings) std::fprintf(stderr, "%s logged %d warnings, the first: %s\n", what, warnings, firstWarning.c_str());
-    }
-};
+using bench::LogCounter;
 
 double Micros(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::micro>(b - a).count(); }
 

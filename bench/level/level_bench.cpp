@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "bench_engine.hpp"
+#include "log_counter.hpp"
 #include "game/game/game_manager.hpp"
 #include "platform/audio/sound_synth.hpp"
 #include "platform/content/scene_loader.hpp"
@@ -50,22 +51,7 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-// Counts what the game logs while measured: a benchmark of a level that logs errors measures nothing.
-struct LogCounter {
-    int errors = 0, warnings = 0;
-    std::string firstError;
-    int sink = -1;
-    LogCounter() {
-        Log::SetConsole(false);
-        sink = Log::AddSink([this](LogLevel l, std::string_view m) {
-            if (l == LogLevel::Error) {
-                if (!errors++) firstError = std::string(m);
-            }
-            if (l == LogLevel::Warning) ++warnings;
-        });
-    }
-    ~LogCounter() { Log::RemoveSink(sink); }
-};
+using bench::LogCounter;
 
 // ---- the real level ---------------------------------------------------------------------------------
 
@@ -125,10 +111,8 @@ void BM_RealLevel(benchmark::State& state) {
     state.counters["max_us"] = frameUs.empty() ? 0.0 : frameUs.back();
     state.counters["finished_runs"] = double(runs);
     state.counters["frames_per_run"] = double(framesPerRun);
-    state.counters["errors"] = logs.errors;
-    state.counters["warnings"] = logs.warnings;
     // Shown even when only the aggregates are: an error here means the level is not what it should be.
-    if (logs.errors) std::fprintf(stderr, "level 1 logged %d errors, the first: %s\n", logs.errors, logs.firstError.c_str());
+    logs.Report(state, "level 1");
 }
 // Enough frames for more than one whole run of level 1 (about 20 to 40 s of running).
 BENCHMARK(BM_RealLevel)

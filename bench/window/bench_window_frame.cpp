@@ -14,6 +14,7 @@
 #include "game/game/game_manager.hpp"
 #include "game/game/level_manager.hpp"
 #include "platform/audio/sound_synth.hpp"
+#include "log_counter.hpp"
 #include "offscreen_ui.hpp"
 #include "platform/backend/sdl_gl/draw_list.hpp"
 #include "platform/backend/sdl_gl/ui_list.hpp"
@@ -37,9 +38,7 @@ using namespace jd;
 namespace {
 
 void BM_WindowFrameCpu(benchmark::State& state) {
-    Log::SetConsole(false);
-    int errors = 0;
-    int sink = Log::AddSink([&errors](LogLevel l, std::string_view) { errors += l == LogLevel::Error; });
+    bench::LogCounter logs;
     const fs::path data = fs::temp_directory_path() / ("jd-bench-window-" + std::to_string(::getpid()));
     fs::create_directories(data);
     Random::InitState(1);
@@ -108,13 +107,12 @@ void BM_WindowFrameCpu(benchmark::State& state) {
             state.counters["p99_us"] = at(0.99);
             state.counters["meshes"] = double(scene.opaque.size() + scene.translucent.size());
             state.counters["ui_items"] = double(ui.size());
-            state.counters["errors"] = errors;
+            logs.Report(state, "the windowed frame");
         }
     }
     LevelManager::ForcedLevelID.reset();
     PlayerPrefs::Close();
     fs::remove_all(data);
-    Log::RemoveSink(sink);
 }
 BENCHMARK(BM_WindowFrameCpu)->Iterations(3000)->Repetitions(3)->DisplayAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 

@@ -820,6 +820,70 @@ TEST(PhysicsRemoval, CollidersLeavingWithLivePairsLeaveTheRestWorking) {
     }
 }
 
+// A level's colliders arrive in one batch, which the world places in its own order: whatever the
+// size of the batch, each ball standing in its pad from the start is found there, lands on the ground
+// and walks through the strip ahead of it, and nothing touches what it does not reach.
+class BatchPlacement : public Physic, public ::testing::WithParamInterface<int> {};
+
+TEST_P(BatchPlacement, ABatchOfCollidersTouchesAsItsPiecesWould) {
+    const int balls = GetParam();
+    {
+        std::vector<GameObject*> movers;
+        for (int i = 0; i < balls; ++i) {
+            const float x = 3.f * float(i);
+            const std::string n = std::to_string(i);
+            Record(Box("pad" + n, {x, 0.5f, 0}, {2, 2, 2}, true));
+            Record(Box("strip" + n, {x, 0.5f, 3}, {2, 2, 0.2f}, true));
+            GameObject* ball = Ball("ball" + n, {x, 0.5f, 0});
+            ball->GetComponent<Rigidbody>()->constraints = RigidbodyConstraints::FreezeRotation;
+            Record(ball);
+            movers.push_back(ball);
+            // Never moves: only its placement can find the pad around it.
+            GameObject* post = Box("post" + n, {x + 0.7f, 0.5f, -0.7f}, {0.2f, 0.2f, 0.2f});
+            post->AddComponent<Rigidbody>()->isKinematic = true;
+        }
+        GameObject* ground = Box("ground", {1.5f * float(balls), -0.5f, 0}, {3.f * float(balls) + 4, 1, 20});
+        Record(ground);
+        Steps(1);
+        for (int i = 0; i < balls; ++i) {
+            const std::string n = std::to_string(i);
+            EXPECT_EQ(Count("pad" + n + " TriggerEnter post" + n), 1) << "in the first step";
+            EXPECT_EQ(Count("pad" + n + " TriggerEnter ball" + n), 1) << "in the first step";
+        }
+        Steps(24);
+        for (int step = 0; step < 75; ++step) {
+            for (GameObject* ball : movers) {
+                auto* rb = ball->GetComponent<Rigidbody>();
+                rb->SetVelocity({0, rb->velocity().y, 4});
+            }
+            Steps(1);
+        }
+        for (int i = 0; i < balls; ++i) {
+            const std::string n = std::to_string(i), ball = "ball" + n;
+            SCOPED_TRACE(ball);
+            EXPECT_EQ(Count("pad" + n + " TriggerEnter " + ball), 1);
+            EXPECT_EQ(Count("pad" + n + " TriggerExit " + ball), 1);
+            EXPECT_EQ(Count("strip" + n + " TriggerEnter " + ball), 1);
+            EXPECT_EQ(Count("strip" + n + " TriggerExit " + ball), 1);
+            EXPECT_EQ(Count(ball + " CollisionEnter ground"), 1);
+            EXPECT_NEAR(movers[size_t(i)]->transform()->position().y, 0.5f, 0.05f);
+            EXPECT_EQ(Count("pad" + n + " TriggerEnter post" + n), 1);
+        }
+        // Each ball reaches its own pad and strip and the ground, each post its pad, nothing else; statics
+        // never touch.
+        for (const std::string& line : log) {
+            const bool ownPiece = line.rfind("pad", 0) == 0 || line.rfind("strip", 0) == 0;
+            if (!ownPiece) continue;
+            const std::string piece = line.substr(0, line.find(' '));
+            const std::string other = line.substr(line.rfind(' ') + 1);
+            const std::string index = piece.substr(piece.find_first_of("0123456789"));
+            EXPECT_TRUE(other == "ball" + index || other == "post" + index) << line;
+        }
+    }
+}
+// A few pieces arrive as they come; a level's worth goes through the batch placement.
+INSTANTIATE_TEST_SUITE_P(Physic, BatchPlacement, ::testing::Values(4, 80));
+
 TEST_F(Physic, RemovingTheBodyLeavesItsCollidersStatic) {
     Ground();
     auto* crate = Box("crate", {0, 3, 0}, {1, 1, 1});

@@ -382,7 +382,10 @@ void Engine::Cleanup() {
         for (auto& o : objects_) {
             auto& cs = o->components_;
             if (std::any_of(cs.begin(), cs.end(), [](auto& c) { return c->destroyed_; }))
-                std::erase_if(cs, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
+                std::erase_if(cs, [&o](const std::unique_ptr<Component>& c) {
+                    if (c->destroyed_ && c->handlesContacts()) --o->contactHandlers_;
+                    return c->destroyed_;
+                });
         }
     objectsDestroyed_ = componentsDestroyed_ = false;
     fixedList_.Compact(0);

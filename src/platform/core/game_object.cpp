@@ -14,6 +14,7 @@ void GameObject::Attach(std::unique_ptr<Component> c, uint8_t hookMask) {
     Component* raw = c.get();
     raw->go_ = this;
     raw->hooks_ = hookMask;
+    if (raw->handlesContacts()) ++contactHandlers_;
     components_.push_back(std::move(c));
     Engine::Get().OnComponentAttached(raw);
 }

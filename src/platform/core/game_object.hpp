@@ -85,6 +85,9 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Whether a component on it has trigger or collision callbacks (one being destroyed still counts until
+    // it is removed at the end of the frame): the physics world skips the walk over the others.
+    bool hasContactHandlers() const { return contactHandlers_ != 0; }
 
     ~GameObject() override;
 
@@ -99,6 +102,7 @@ private:
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
+    uint32_t contactHandlers_ = 0;  // components in components_ with kHookContacts
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;

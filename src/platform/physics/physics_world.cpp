@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <typeinfo>
+#include <unordered_set>
 
 #include <BulletCollision/CollisionShapes/btConvexPointCloudShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
@@ -274,6 +275,50 @@ public:
         const btVector3 pad(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
         return btDbvtBroadphase::createProxy(lo - pad, hi + pad, shapeType, user, group, mask, dispatcher);
     }
+    // A moving object's box in the tree is stretched ahead of it by where its body goes in the next few
+    // steps (Bullet's velocity prediction, which stretches by a multiple of the box's half size, set per
+    // call). Without it a body moving a few centimetres a step left its box in the tree nearly every step,
+    // and each time it was taken out, put back and queried against both trees: with thousands of moving
+    // bodies the largest cost of a step, growing faster than their number. Bodies at rest are not
+    // stretched, so resting neighbours gain no pairs. Pairs may come a few steps early; contacts are the
+    // narrow phase's and do not change.
+    void setAabb(btBroadphaseProxy* p, const btVector3& lo, const btVector3& hi, btDispatcher* dispatcher) override {
+        m_prediction = 0;
+        const Entry* e = WorldImpl::EntryOf(static_cast<const btCollisionObject*>(p->m_clientObject));
+        if (e && e->body && e->body->body) {
+            const btVector3 half = (hi - lo) * btScalar(0.5);
+            const btScalar size = half[half.maxAxis()];
+            const btScalar reach = e->body->body->getLinearVelocity().length() * Time::fixedDeltaTime * kLookahead;
+            if (size > 0) m_prediction = std::min(reach / size, kMostStretch);
+        }
+        btDbvtBroadphase::setAabb(p, lo, hi, dispatcher);
+    }
+
+    // A batch is placed with no pairs looked for (in a scrambled order, for the tree's balance), then each
+    // proxy looks for its pairs here in the order the batch came: the pair list, which every step walks,
+    // then holds neighbours next to each other, as the content has them.
+    void PlaceQuietly(bool on) { m_deferedcollide = on; }
+    void FindPairs(btBroadphaseProxy* p) {
+        struct Finder final : btDbvt::ICollide {
+            btDbvtBroadphase* tree = nullptr;
+            btDbvtProxy* self = nullptr;
+            void Process(const btDbvtNode* n) override {
+                auto* other = static_cast<btDbvtProxy*>(n->data);
+                if (other == self) return;
+                tree->m_paircache->addOverlappingPair(self, other);
+                ++tree->m_newpairs;
+            }
+        } finder;
+        finder.tree = this;
+        finder.self = static_cast<btDbvtProxy*>(p);
+        const btDbvtVolume box = finder.self->leaf->volume;
+        m_sets[0].collideTV(m_sets[0].m_root, box, finder);
+        m_sets[1].collideTV(m_sets[1].m_root, box, finder);
+    }
+
+private:
+    static constexpr btScalar kLookahead = 4;  // steps
+    static constexpr btScalar kMostStretch = 2;  // half sizes: a fast thin body is not stretched across a level
 };
 
 // ---- trigger overlap: exact and cheap, no contact points ----
@@ -446,6 +491,28 @@ private:
 };
 }  // namespace
 
+void SweptWorld::Reorder(const std::vector<btCollisionObject*>& objects) {
+    // The slots these objects hold, in the list's order, get them in the given order.
+    std::vector<int> slots;
+    slots.reserve(objects.size());
+    for (btCollisionObject* o : objects) slots.push_back(o->getWorldArrayIndex());
+    std::sort(slots.begin(), slots.end());
+    for (size_t i = 0; i < objects.size(); ++i) {
+        m_collisionObjects[slots[i]] = objects[i];
+        objects[i]->setWorldArrayIndex(slots[i]);
+    }
+    // The same for the moving bodies' own list (removal finds them by search, not by slot).
+    std::vector<btRigidBody*> bodies;
+    for (btCollisionObject* o : objects)
+        if (btRigidBody* b = btRigidBody::upcast(o); b && !b->isStaticObject()) bodies.push_back(b);
+    if (bodies.empty()) return;
+    const std::unordered_set<btRigidBody*> moved(bodies.begin(), bodies.end());
+    std::vector<int> at;
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+        if (moved.count(m_nonStaticRigidBodies[i])) at.push_back(i);
+    for (size_t i = 0; i < at.size() && i < bodies.size(); ++i) m_nonStaticRigidBodies[at[i]] = bodies[i];
+}
+
 void SweptWorld::integrateTransforms(btScalar timeStep) {
     starts_.clear();
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
@@ -539,20 +606,42 @@ void WorldImpl::Insert(Entry* e) {
 }
 
 void WorldImpl::InsertArrivals() {
-    // A handful arrive in their own order; a batch in a fixed scrambled one, so runs stay repeatable.
+    // A handful arrive in their own order and look for their pairs as they come. A batch goes into the
+    // tree in a fixed scrambled order (so runs stay repeatable) without looking; then each looks for its
+    // pairs and takes its place in the world's list in the order the batch came. Only the tree needs the
+    // scramble: every step walks the list and the pairs in their order, and neighbours in the content
+    // (which comes in the order it is laid out) then reach the same parts of the tree and of memory.
     constexpr size_t kScrambleFrom = 64;
-    if (arrivals.size() >= kScrambleFrom) {
-        uint64_t state = 0x9e3779b97f4a7c15ull;
-        for (size_t i = arrivals.size() - 1; i > 0; --i) {
-            state = state * 6364136223846793005ull + 1442695040888963407ull;
-            std::swap(arrivals[i], arrivals[size_t(state >> 33) % (i + 1)]);
+    if (arrivals.size() < kScrambleFrom) {
+        for (Entry* e : arrivals) {
+            e->arriving = false;
+            Insert(e);
         }
+        arrivals.clear();
+        return;
     }
+    inOrder.assign(arrivals.begin(), arrivals.end());
+    uint64_t state = 0x9e3779b97f4a7c15ull;
+    for (size_t i = arrivals.size() - 1; i > 0; --i) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        std::swap(arrivals[i], arrivals[size_t(state >> 33) % (i + 1)]);
+    }
+    auto* tree = static_cast<Broadphase*>(broadphase.get());
+    tree->PlaceQuietly(true);
     for (Entry* e : arrivals) {
         e->arriving = false;
         Insert(e);
     }
     arrivals.clear();
+    tree->PlaceQuietly(false);
+    std::vector<btCollisionObject*> objects;
+    objects.reserve(inOrder.size());
+    for (Entry* e : inOrder) {
+        tree->FindPairs(e->object->getBroadphaseHandle());
+        objects.push_back(e->object.get());
+    }
+    world->Reorder(objects);
+    inOrder.clear();
 }
 
 void WorldImpl::RemoveFromWorld(Entry* e) {
@@ -587,15 +676,18 @@ bool WorldImpl::LayersIgnored(int a, int b) const {
     return (ignoreMatrix[a] >> b) & 1u;
 }
 
+// Asked for every pair in every step: it reads the entries and what Bullet already has at hand, not the
+// objects and body records behind them, which a large scene no longer keeps in the caches.
 bool WorldImpl::Allowed(const Entry* a, const Entry* b) const {
     if (!Pairable(a, b)) return false;
-    if (LayersIgnored(LayerOf(a), LayerOf(b))) return false;
+    if (anyLayerIgnored && LayersIgnored(LayerOf(a), LayerOf(b))) return false;
     if (a->trigger || b->trigger) return true;
-    // Solid contacts need something that the solver moves.
-    return (a->body && !a->body->kinematic) || (b->body && !b->body->kinematic);
+    // Solid contacts need something that the solver moves (a solid entry with a body is that body's own).
+    return (a->body && !a->kinematic) || (b->body && !b->kinematic);
 }
 
 bool WorldImpl::Active(const Entry* e) const {
+    if (e->kind == EntryKind::Body) return e->object->isActive();
     if (e->body) return e->body->body->isActive();
     return e->movedStep == stepIndex;
 }
@@ -932,7 +1024,7 @@ void WorldImpl::ApplySettings(BodyRec* b) {
     }
     if (mass != b->mass || rb->isKinematic != b->kinematic) {
         b->mass = mass;
-        b->kinematic = rb->isKinematic;
+        b->kinematic = b->entry->kinematic = rb->isKinematic;
         b->shapeDirty = true;  // mass properties and the body kind are set while rebuilding
     }
     float dt = Time::fixedDeltaTime;
@@ -1284,7 +1376,7 @@ void WorldImpl::Deliver(Collider* self, const Ref<Collider>& other, int type, bo
     std::vector<Ref<Component>>& comps = scratch;
     comps.clear();
     for (GameObject* go : targets)
-        if (go && go->activeInHierarchy())
+        if (go && go->hasContactHandlers() && go->activeInHierarchy())
             for (auto& c : go->components())
                 if (c->handlesContacts()) comps.emplace_back(c.get());
     if (comps.empty()) return;
@@ -1395,6 +1487,8 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     };
     set(a, b);
     set(b, a);
+    impl_->anyLayerIgnored = std::any_of(std::begin(impl_->ignoreMatrix), std::end(impl_->ignoreMatrix),
+                                         [](uint32_t row) { return row != 0; });
 }
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const { return impl_->LayersIgnored(a, b); }

@@ -36,6 +36,8 @@ struct TransformWatch final : TransformWatcher {
 class SweptWorld final : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    // Puts these objects, all in the world, in this order in its lists, in the slots they hold there.
+    void Reorder(const std::vector<btCollisionObject*>& objects);
 
 protected:
     void integrateTransforms(btScalar timeStep) override;
@@ -62,6 +64,7 @@ struct Entry {
     BodyRec* body = nullptr;        // Body: its own; AttachedTrigger: the one it rides on
     ColliderRec* collider = nullptr;  // Static and AttachedTrigger: the one collider
     bool trigger = false;
+    bool kinematic = false;  // Body: its body's kind, kept here so a pair's rules need no look at BodyRec
     bool shapeless = false;
     bool inWorld = false;
     bool arriving = false;  // waiting in WorldImpl::arrivals for the end of this sync
@@ -161,6 +164,7 @@ struct WorldImpl final {
 
     Vector3 gravity{0.f, -9.81f, 0.f};
     uint32_t ignoreMatrix[32] = {};  // bit b of row a: layers a and b ignore each other
+    bool anyLayerIgnored = false;    // some bit of it is set: only then are a pair's layers looked up
     uint32_t nextSerial = 0;
     uint64_t stepIndex = 0;  // the step being prepared or run
     bool aabbsStale = false;
@@ -176,6 +180,7 @@ struct WorldImpl final {
     // goes in scrambled, because the broad phase's tree grows one deep branch from content laid out in
     // track order, and every later insert and query walks it.
     std::vector<Entry*> arrivals;
+    std::vector<Entry*> inOrder;  // a scrambled batch of arrivals as it came
     bool syncingNow = false;
     // What the transforms of our colliders report to; each forgets its transform when we are gone.
     std::vector<std::unique_ptr<TransformWatch>> watches;
