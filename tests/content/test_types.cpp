@@ -1,4 +1,5 @@
 #include "test_types.hpp"
+#include "platform/content/registry.hpp"
 
 namespace jd::test {
 

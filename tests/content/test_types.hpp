@@ -3,8 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/event.hpp"
+#include "platform/math/math.hpp"
 
 namespace jd::test {
 

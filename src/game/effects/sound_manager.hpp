@@ -5,7 +5,7 @@
 
 #include "game/effects/sound_type.hpp"
 #include "platform/audio/audio_source.hpp"
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 
 namespace jd {

@@ -21,6 +21,7 @@
 #include "game/shop/shop_manager.hpp"
 #include "game/ui/tutorial_hand.hpp"
 #include "game/ui/ui_manager.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/trace.hpp"

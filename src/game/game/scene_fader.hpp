@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
 
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/event.hpp"
 #include "platform/ui/image.hpp"

@@ -7,6 +7,7 @@
 #include "game/level_objects/hazard_context.hpp"
 #include "game/player/blob_slice_controller.hpp"
 #include "game/player/body_hit_detection.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/physics.hpp"

@@ -4,6 +4,7 @@
 
 #include "game/level_objects/enemy.hpp"
 #include "game/level_objects/hazard_context.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/physics/collider.hpp"

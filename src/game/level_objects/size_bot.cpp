@@ -11,6 +11,7 @@
 #include "game/player/scale_controller.hpp"
 #include "game/ui/treasure_hunt_panel.hpp"
 #include "game/ui/ui_manager.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/time.hpp"
 #include "platform/ui/selectable.hpp"

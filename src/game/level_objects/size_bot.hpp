@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/level_objects/level_gates.hpp"
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 
 namespace jd {

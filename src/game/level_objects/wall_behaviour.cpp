@@ -3,6 +3,7 @@
 #include "game/game/extentions.hpp"
 #include "game/game/game_manager.hpp"
 #include "game/level_objects/hazard_context.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/tween/tween.hpp"
 

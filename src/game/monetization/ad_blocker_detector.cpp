@@ -8,6 +8,7 @@
 #include "game/monetization/analytics_manager.hpp"
 #include "game/monetization/mobile_toast.hpp"
 #include "platform/audio/audio_source.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/time.hpp"

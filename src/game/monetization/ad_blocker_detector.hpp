@@ -3,7 +3,7 @@
 // a level set remotely on); a failed fetch shows a popup that may pause the game until a retry works.
 #include <string>
 
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/services/http_client.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/event.hpp"

@@ -3,6 +3,7 @@
 #include "game/game/game_manager.hpp"
 #include "game/monetization/ads_manager.hpp"
 #include "game/player/player_movement.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/trace.hpp"
 #include "platform/tween/tween.hpp"

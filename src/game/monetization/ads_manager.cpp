@@ -12,6 +12,7 @@
 #include "game/monetization/networks/banner_handover.hpp"
 #include "game/monetization/thread_dispatcher.hpp"
 #include "platform/content/content.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/time.hpp"

@@ -1,6 +1,7 @@
 #include "game/monetization/app_open_adapter.hpp"
 
 #include "game/monetization/ads_manager.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/time.hpp"
 #include "platform/ui/input.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 // The first-screen guard: once the player touches the first screen after more than a second, the
 // app-open ad that would show itself when it loads is called off. Works once per run.
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 
 namespace jd {

@@ -3,6 +3,7 @@
 #include "game/monetization/ads_manager.hpp"
 #include "game/monetization/monetization_logger.hpp"
 #include "game/monetization/thread_dispatcher.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/time.hpp"
 #include "platform/prefs/player_prefs.hpp"

@@ -3,6 +3,7 @@
 #include "game/monetization/ads_manager.hpp"
 #include "game/monetization/consent_controller.hpp"
 #include "game/monetization/monetization_logger.hpp"
+#include "platform/content/registry.hpp"
 
 namespace jd {
 

@@ -1,4 +1,5 @@
 #include "game/monetization/event_system_enabler.hpp"
+#include "platform/content/registry.hpp"
 
 namespace jd {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 #include "platform/ui/event_system.hpp"
 

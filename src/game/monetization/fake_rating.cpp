@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "game/monetization/analytics_manager.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/device/open_url.hpp"

@@ -2,6 +2,7 @@
 
 #include "game/monetization/ads_manager.hpp"
 #include "game/monetization/analytics_manager.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/core/log.hpp"
 #include "platform/services/metrics.hpp"
 

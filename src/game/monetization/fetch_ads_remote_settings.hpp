@@ -3,7 +3,7 @@
 // in use and the cache. A failed or bad fetch leaves the cached or built-in record in use.
 #include <string>
 
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 #include "platform/services/remote_config_client.hpp"
 

@@ -1,6 +1,7 @@
 #include "game/monetization/monetization_debugger.hpp"
 
 #include "game/monetization/ad_constants.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/content/resources.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"

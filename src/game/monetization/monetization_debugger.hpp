@@ -1,7 +1,7 @@
 #pragma once
 // The developer overlay of the start-up screen: a small button that turns the ad layer's logs on.
 // It removes itself after kLifetimeSeconds.
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 
 namespace jd {

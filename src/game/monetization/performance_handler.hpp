@@ -2,7 +2,7 @@
 // Sorts the device into one of six tiers by its memory and applies the tier's quality level, frame-rate
 // cap and render resolution once per run; lowers the resolution on low battery at start or on the
 // system's low-memory notice, and falls back to a weaker tier on slow processors.
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/event.hpp"
 #include "platform/math/math.hpp"

@@ -1,5 +1,6 @@
 #include "game/monetization/persistent_services.hpp"
 
+#include "platform/content/registry.hpp"
 #include "platform/content/resources.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"

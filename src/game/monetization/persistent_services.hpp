@@ -4,7 +4,7 @@
 // started directly (--scene 1) has its services too, and reloading it adds none.
 #include <string>
 
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 
 namespace jd {

@@ -1,6 +1,7 @@
 #include "game/monetization/privacy_policy_btn.hpp"
 
 #include "game/monetization/ads_manager.hpp"
+#include "platform/content/registry.hpp"
 
 namespace jd {
 

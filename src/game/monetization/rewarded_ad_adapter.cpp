@@ -1,6 +1,7 @@
 #include "game/monetization/rewarded_ad_adapter.hpp"
 
 #include "game/monetization/ads_manager.hpp"
+#include "platform/content/registry.hpp"
 
 namespace jd {
 

@@ -3,7 +3,7 @@
 // and runs OnRewardComplete when the network grants the reward.
 #include <string>
 
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/event.hpp"
 

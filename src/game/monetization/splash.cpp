@@ -3,6 +3,7 @@
 #include "game/game/game_data.hpp"
 #include "game/game/scene_fader.hpp"
 #include "game/monetization/ads_manager.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 

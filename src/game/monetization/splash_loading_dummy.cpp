@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/monetization/ads_manager.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/time.hpp"
 

@@ -2,7 +2,7 @@
 // The loading screen after the privacy policy: fills its bar over LoadingDuration seconds of game time,
 // then loads the scene it names.
 #include "game/monetization/splash_callback.hpp"
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/routine.hpp"
 #include "platform/ui/image.hpp"
 

@@ -5,6 +5,7 @@
 #include "game/monetization/monetization_debugger.hpp"
 #include "game/monetization/splash_callback.hpp"
 #include "game/monetization/splash_policy_panel.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/content/resources.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"

@@ -3,7 +3,7 @@
 // shows and the ad layer waits; then the ads start and the callback (the loading screen) takes over.
 #include <string>
 
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 
 namespace jd {

@@ -1,5 +1,6 @@
 #include "game/monetization/splash_policy_panel.hpp"
 
+#include "platform/content/registry.hpp"
 #include "platform/core/log.hpp"
 
 namespace jd {

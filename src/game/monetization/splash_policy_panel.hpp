@@ -2,7 +2,7 @@
 // On the privacy-policy panel: its accept and policy buttons, wired by SplashManager.
 #include <functional>
 
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/event.hpp"
 #include "platform/ui/selectable.hpp"

@@ -4,6 +4,7 @@
 
 #include "game/monetization/ad_constants.hpp"
 #include "game/monetization/monetization_logger.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/services/metrics.hpp"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <mutex>
 
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/event.hpp"
 

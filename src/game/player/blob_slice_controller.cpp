@@ -12,6 +12,7 @@
 #include "game/player/player_animation_controller.hpp"
 #include "game/player/player_reward_control.hpp"
 #include "game/player/scale_controller.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/content/resources.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"

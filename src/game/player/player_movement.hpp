@@ -3,7 +3,7 @@
 // forward speed; any part of the game halts and releases it through TempStop.
 #include "game/player/size_need.hpp"
 #include "platform/anim/animator.hpp"
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 #include "platform/math/math.hpp"
 #include "platform/physics/rigidbody.hpp"

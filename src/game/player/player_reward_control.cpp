@@ -11,6 +11,7 @@
 #include "game/player/blob_slice_controller.hpp"
 #include "game/shop/shop_manager.hpp"
 #include "game/ui/ui_manager.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/trace.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 // Turns the size slider into the blob's size: the visible scale eases toward the slider value while
 // the forward speed, the follow camera and the animation speed follow it at once.
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 #include "platform/math/math.hpp"
 #include "platform/ui/selectable.hpp"

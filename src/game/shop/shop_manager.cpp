@@ -6,6 +6,7 @@
 #include "game/monetization/ads_manager.hpp"
 #include "game/shop/shop_item.hpp"
 #include "game/shop/shop_items_on_player.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/trace.hpp"

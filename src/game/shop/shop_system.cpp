@@ -6,6 +6,7 @@
 #include "game/shop/shop_btn.hpp"
 #include "game/shop/shop_manager.hpp"
 #include "game/shop/shop_skin_on_player.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/trace.hpp"

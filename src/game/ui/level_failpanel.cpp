@@ -6,6 +6,7 @@
 #include "game/monetization/ad_timer.hpp"
 #include "game/monetization/ads_manager.hpp"
 #include "game/ui/countdown.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/trace.hpp"

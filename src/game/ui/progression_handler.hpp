@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 #include "platform/ui/graphic.hpp"
 

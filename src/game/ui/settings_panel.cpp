@@ -5,6 +5,7 @@
 #include "game/game/game_data.hpp"
 #include "game/monetization/ads_manager.hpp"
 #include "platform/audio/audio_source.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/trace.hpp"

@@ -1,6 +1,7 @@
 #include "game/ui/shop_panel_on.hpp"
 
 #include "game/game/game_data.hpp"
+#include "platform/content/registry.hpp"
 
 namespace jd {
 

@@ -14,6 +14,7 @@
 #include "game/ui/shield_panel.hpp"
 #include "game/ui/shield_timer.hpp"
 #include "game/ui/treasure_hunt_panel.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/random.hpp"
 #include "platform/ui/input.hpp"

@@ -5,6 +5,7 @@
 #include "game/monetization/analytics_manager.hpp"
 #include "game/monetization/monetization_logger.hpp"
 #include "game/monetization/thread_dispatcher.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/services/ad_network_client.hpp"
 
 namespace jd {
