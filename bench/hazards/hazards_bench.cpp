@@ -100,13 +100,7 @@ double At(std::vector<double> v, double q) {
 // The engine as the app builds it, on a forced normal or race row, in a fresh data folder.
 struct Game : bench::GameEngine {
     explicit Game(int row, bool race = false) : GameEngine("jd-bench-hazards-"), race(race) {
-        LevelManager::ForcedRaceID.reset();
-        LevelManager::ForcedLevelID.reset();
         (race ? LevelManager::ForcedRaceID : LevelManager::ForcedLevelID) = row;
-    }
-    ~Game() {
-        LevelManager::ForcedLevelID.reset();
-        LevelManager::ForcedRaceID.reset();
     }
     const bool race;
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "ads/scenes_world.hpp"
+#include "game/monetization/persistent_services.hpp"
+#include "game/monetization/ads_manager.hpp"
+#include "game/monetization/ad_timer.hpp"
 #include "game/effects/particle_manager.hpp"
 #include "game/effects/sound_manager.hpp"
 #include "game/monetization/consent_controller.hpp"

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "ads/scenes_world.hpp"
+#include "game/monetization/persistent_services.hpp"
+#include "game/monetization/ads_manager.hpp"
 #include "game/monetization/ad_constants.hpp"
 #include "game/monetization/splash_manager.hpp"
 #include "platform/prefs/player_prefs.hpp"

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "ads/scenes_world.hpp"
+#include "game/monetization/ads_manager.hpp"
 #include "game/monetization/ad_constants.hpp"
 #include "platform/core/trace.hpp"
 #include "platform/prefs/player_prefs.hpp"

@@ -4,7 +4,7 @@
 #include "game/game/game_data.hpp"
 #include "platform/device/system_info.hpp"
 #include "platform/render/particle_system.hpp"
-#include "player/game_scene.hpp"
+#include "game_scene.hpp"
 
 using namespace jd;
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "framing/game_scene.hpp"
+#include "game_scene.hpp"
 #include "hud/real_hud.hpp"
 #include "game/level_objects/size_bot.hpp"
 #include "game/player/player_movement.hpp"
@@ -81,7 +81,7 @@ TEST(FramingTest, ABlobGrownAtOnceStaysWholeOnScreen) {
 TEST(FramingTest, TheFinishHoldShowsTheBlobAndTheChestTogether) {
     for (float v : {0.f, 0.35f, 1.f}) {
         SCOPED_TRACE(testing::Message() << "slider " << v);
-        test::GameScene g;
+        test::GameScene g(540, 960);
         ASSERT_TRUE(g.Load());
         ASSERT_TRUE(g.Slider(v));
         g.Seconds(1.0);

@@ -9,7 +9,7 @@
 #include "game/ui/ui_manager.hpp"
 #include "platform/core/time.hpp"
 #include "platform/ui/graphic.hpp"
-#include "player/game_scene.hpp"
+#include "game_scene.hpp"
 
 using namespace jd;
 

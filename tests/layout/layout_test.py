@@ -6,7 +6,8 @@ A room is a folder directly under src/platform/ or src/game/ (its subfolders bel
 - only the backends themselves (and app/, tests/, tools/) include a backend;
 - game code includes the engine's public headers, the C++ standard library, glm (the math types are glm's)
   and compiler intrinsics; no backend, no private engine header (detail/, *_impl.hpp), no other library;
-- between rooms, headers form no cycle; engine rooms form none even counting their sources.
+- between rooms, headers form no cycle; engine rooms form none even counting their sources;
+- every static data member of a game class is in the list ResetGameStatics is made from.
 
 Run: layout_test.py [REPO_ROOT] (default: two folders up). The real tree must pass; a small tree with one
 wrong include per rule must fail, so a checker that stopped reading includes cannot pass unseen.
@@ -36,6 +37,7 @@ class Tree:
     def __init__(self, root):
         self.src = os.path.join(root, "src")
         self.files = {}  # rel path -> [(kind, name, resolved rel or None, line)]
+        self.texts = {}
         for dirpath, _, names in os.walk(self.src):
             for n in sorted(names):
                 if not n.endswith(SOURCE_EXT):
@@ -50,6 +52,7 @@ class Tree:
                     line = text.count("\n", 0, m.start()) + 1
                     incs.append((kind, name, self.resolve(dirpath, name) if kind == '"' else None, line))
                 self.files[rel] = incs
+                self.texts[rel] = text
 
     def resolve(self, dirpath, name):
         for base in (dirpath, self.src):
@@ -125,7 +128,44 @@ def room_cycles(tree):
     return bad
 
 
-RULES = [engine_includes_game, backend_outside_backends, game_reaches_past_engine, room_cycles]
+STATICS_LIST = "game/game/game_statics.cpp"
+STATIC_MEMBER = re.compile(r"^([ \t]+)static[ \t]+(?:inline[ \t]+)?(?!constexpr|const[ \t])([^;]*);", re.M)
+CLASS_HEAD = re.compile(r"^([ \t]*)(?:class|struct)[ \t]+(\w+)[^;]*$", re.M)
+
+
+def static_members(rel, text):
+    """Class::name of every static data member in a header (functions and constants left out)."""
+    out = []
+    for m in STATIC_MEMBER.finditer(text):
+        decl = m.group(2).split("//")[0]
+        while re.search(r"<[^<>]*>", decl):  # template arguments may hold parentheses: std::function<void()>
+            decl = re.sub(r"<[^<>]*>", "", decl)
+        if re.search(r"\w\s*\(", decl):
+            continue
+        heads = [c for c in CLASS_HEAD.finditer(text, 0, m.start()) if len(c.group(1)) < len(m.group(1))]
+        if not heads:
+            continue
+        parts = [p.strip() for p in re.sub(r"\{[^}]*\}|=[^,]*", "", decl).split(",")]
+        names = [parts[0].split()[-1]] + [p.split()[0] for p in parts[1:] if p]
+        line = text.count("\n", 0, m.start()) + 1
+        out += [(f"{heads[-1].group(2)}::{n}", line) for n in names]
+    return out
+
+
+def game_statics_unlisted(tree):
+    """Every static of a game class is in the one list that ResetGameStatics is made from."""
+    listed = set(re.findall(r"\b(?:RESET|KEEP)\((\w+::\w+)\)", tree.texts.get(STATICS_LIST, "")))
+    bad = []
+    for rel, text in tree.texts.items():
+        if rel.startswith("game/") and not rel.endswith(".cpp"):
+            for name, line in static_members(rel, text):
+                if name not in listed:
+                    bad.append(f"src/{rel}:{line}: {name} is missing from JD_GAME_STATICS in src/{STATICS_LIST}")
+    return bad
+
+
+RULES = [engine_includes_game, backend_outside_backends, game_reaches_past_engine, room_cycles,
+         game_statics_unlisted]
 ROOT = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else os.path.abspath(
     os.path.join(os.path.dirname(__file__), "..", ".."))
 
@@ -150,6 +190,10 @@ CLEAN = {
     "game/player/blob.cpp": '#include "game/player/blob.hpp"\n#include "game/ui/hud.hpp"\n#include <xmmintrin.h>\n',
     "game/ui/hud.hpp": '#include "game/player/blob.hpp"\n',
     "game/ui/hud.cpp": '#include "hud.hpp"\n',
+    "game/ui/counter.hpp": "struct Counter {\n    static inline int count = 0;\n    static inline double a = 1.0, b{2.0};\n"
+                           "    static inline std::function<void()> done;\n    static constexpr int kMax = 3;\n"
+                           "    static void Tick();\n    static inline int Get() { return count; }\n};\n",
+    "game/game/game_statics.cpp": "RESET(Counter::count) RESET(Counter::a) RESET(Counter::b) KEEP(Counter::done)\n",
 }
 WRONG = [
     (engine_includes_game, "platform/core/engine.cpp", '#include "game/player/blob.hpp"\n'),
@@ -163,6 +207,8 @@ WRONG = [
     (game_reaches_past_engine, "game/ui/hud.cpp", '#include "platform/backend/sdl_gl/window.hpp"\n'),
     (room_cycles, "game/player/blob_view.hpp", '#include "game/ui/hud.hpp"\n'),
     (room_cycles, "platform/math/math.cpp", '#include "platform/core/engine.hpp"\n'),
+    (game_statics_unlisted, "game/ui/hud.hpp", "class Hud {\n  public:\n    static inline Ref<Hud> Instance;\n};\n"),
+    (game_statics_unlisted, "game/ui/hud.hpp", "struct Hud {\n    static inline std::map<int, int> seen{};\n};\n"),
 ]
 
 

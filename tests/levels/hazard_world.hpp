@@ -9,7 +9,7 @@
 #include "platform/content/resources.hpp"
 #include "platform/core/transform.hpp"
 #include "platform/ui/selectable.hpp"
-#include "player/game_scene.hpp"
+#include "game_scene.hpp"
 
 namespace jd::test {
 
@@ -18,32 +18,16 @@ struct Row {
     int number = 1;  // 1-based in its list
 };
 
-// The row is chosen before the scene is built: a race attempt needs the finish counter at 4.
-struct RowChoice {
-    explicit RowChoice(Row row) {
-        ProgressionHandler::count = row.race ? 4 : 0;
-        LevelManager::ForcedLevelID.reset();
-        LevelManager::ForcedRaceID.reset();
-        if (row.race) LevelManager::ForcedRaceID = row.number;
-    }
-};
-
-class HazardWorld : private RowChoice, public GameScene {
+class HazardWorld : public GameScene {
 public:
     // Loads the game scene on `row` and, unless `keepLevel`, swaps the row's content out.
     explicit HazardWorld(Row row = {}, bool keepLevel = false)
-        : RowChoice(row), GameScene(row.race ? 0 : row.number), gm(GameScene::gm()) {
+        : GameScene(SceneSetup{.level = row.number, .race = row.race}), gm(GameScene::gm()) {
         for (int i = 0; i < 60 && gm && !(gm->levelManager && gm->levelManager->obj); ++i) Frames(1);
         if (!keepLevel && gm && gm->levelManager && gm->levelManager->obj)
             engine.DestroyImmediate(gm->levelManager->obj.get());
         Frames(1);
     }
-    ~HazardWorld() {
-        LevelManager::ForcedLevelID.reset();
-        LevelManager::ForcedRaceID.reset();
-        ProgressionHandler::count = 0;
-    }
-
     // Track from z 0 to `length`, leaving out [gapFrom, gapTo) for rods and fans.
     void Track(float length = 120.f, float gapFrom = -1.f, float gapTo = -1.f) {
         for (float z = 0.f; z < length; z += 10.f)
@@ -60,7 +44,7 @@ public:
 
     // Sets the slider and lets the blob grow or shrink to it.
     void Size(float v) {
-        if (Slider* s = scale()->_ScaleSlider.get()) s->SetValue(v);
+        if (jd::Slider* s = scale()->_ScaleSlider.get()) s->SetValue(v);
         Frames(20);
     }
     void Shield(bool on) { reward()->SetShieldShown(on); }

@@ -84,7 +84,7 @@ TEST(AttachmentsTest, ChoicesAreRememberedPerKindAndLootEquipsByKind) {
 }
 
 TEST(AttachmentsTest, ThePlayersChoiceOfEachKindIsWornAgainAfterARestart) {
-    test::GameScene g;
+    test::GameUIScene g;
     g.Launch(3);
     Attachments* a = GameManager::Instance->playerAttachments.get();
     ASSERT_TRUE(a);

@@ -35,7 +35,7 @@ bool ClientScreen(const GameObject* go) {
     return root == "BannerAd" || root == "MrecAd" || root == "AdOverlay" || root == "ConsentForm";
 }
 
-struct BannerWorld : test::GameScene {
+struct BannerWorld : test::GameUIScene {
     GameManager* gm() const { return GameManager::Instance.get(); }
     Rect banner;
     std::vector<std::string> checked;  // every control looked at, over all screens

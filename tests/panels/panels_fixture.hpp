@@ -2,7 +2,7 @@
 // The game scene's UI as the player meets it, built from the shipped content on a 1080x1920 screen with
 // the network reachable and a device large enough to vibrate (its pulses are kept in `pulses`).
 //   Panels:    the scene-surviving services and the HUD only.
-//   GameScene: the whole game scene, loaded as the program loads it.
+//   GameUIScene: the whole game scene, loaded as the program loads it.
 // Restart() in both is a restart of the program: everything goes, the data folder stays.
 #include <initializer_list>
 #include <string>
@@ -12,7 +12,7 @@
 #include "game/effects/sound_manager.hpp"
 #include "game/game/game_data.hpp"
 #include "game/game/game_manager.hpp"
-#include "game/game_world.hpp"
+#include "game_scene.hpp"
 #include "game/monetization/ads_manager.hpp"
 #include "game/ui/progression_handler.hpp"
 #include "game/ui/ui_manager.hpp"
@@ -32,17 +32,11 @@
 
 namespace jd::test {
 
-class UIScene : public GameWorld {
+class UIScene : public GameScene {
 public:
-    UIScene() {
-        Input::Reset();
-        Screen::width = 1080;
-        Screen::height = 1920;
-        Content::SetRoot(JD_SOURCE_DIR "/assets");
-        Resources::ClearCache();
+    UIScene() : GameScene(SceneSetup{.load = false, .width = 1080, .height = 1920, .seed = std::nullopt}) {
         SystemInfo::OverrideMemoryMB(4096);
         GameData::ResetRamForTests();
-        Reachability::Force(true);
         for (const char* n : {"Background", "Click", "Win", "Fail", "Slice", "Yell", "Hit", "Laugh"}) AudioClips::Add(n, 0.3f);
         Vibrator::SetHook([this](HapticOp op, int64_t ms) {
             if (op == HapticOp::Vibrate) pulses.push_back(ms);
@@ -166,11 +160,7 @@ struct Panels : UIScene {
     UIManager* ui = nullptr;
 };
 
-struct GameScene : UIScene {
-    GameScene() {
-        LoadMaterials(JD_SOURCE_DIR "/assets/materials.json");
-        ContentScenes::Install(engine, {"startup", "game"});
-    }
+struct GameUIScene : UIScene {
     // The game scene at this level, one second in: waiting for the first tap. A player past level 1
     // has seen the first launch's tutorial panel.
     void Launch(int level) {

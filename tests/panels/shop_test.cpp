@@ -29,38 +29,38 @@ std::string SkinModel(int i) {
 }
 int Pref(const std::string& key) { return PlayerPrefs::GetInt(key, -99); }
 
-std::string ItemFrame(test::GameScene& g, int i) { return g.Frame(Item(i), {"Selected", "Unlocked", "Locked"}); }
-std::string SkinFrame(test::GameScene& g, int i) {
+std::string ItemFrame(test::GameUIScene& g, int i) { return g.Frame(Item(i), {"Selected", "Unlocked", "Locked"}); }
+std::string SkinFrame(test::GameUIScene& g, int i) {
     return g.Frame(Skin(i), {"Selected", "Unlocked", "SelectedLocked", "Locked"});
 }
 // Which worn item of the character shop the player's character shows ("" none, "+" several).
-std::string Wearing(test::GameScene& g) {
+std::string Wearing(test::GameUIScene& g) {
     std::string on;
     for (const char* n : kItems)
         if (g.Shown(std::string(kWorn) + n)) on = on.empty() ? n : "+";
     return on;
 }
-int SkinShown(test::GameScene& g) {
+int SkinShown(test::GameUIScene& g) {
     int shown = -1;
     for (int i = 0; i < 6; ++i)
         if (g.Shown(SkinModel(i))) shown = shown == -1 ? i : 99;
     return shown;
 }
-bool Clickable(test::GameScene& g, int item) {
+bool Clickable(test::GameUIScene& g, int item) {
     Button* b = g.At(Item(item))->GetComponent<Button>();
     return b && b->IsInteractable();
 }
-void OpenShop(test::GameScene& g) {
+void OpenShop(test::GameUIScene& g) {
     ASSERT_TRUE(g.Click(kShopBtn));
     g.Seconds(0.4);  // popped in
 }
-void CloseShop(test::GameScene& g) {
+void CloseShop(test::GameUIScene& g) {
     ASSERT_TRUE(g.Click(kShopClose));
     g.Seconds(0.3);
     ASSERT_FALSE(g.Shown(kShopPanel));
 }
 // Opens the skins, tries skin i on and watches its ad to the reward.
-void BuySkin(test::GameScene& g, int i) {
+void BuySkin(test::GameUIScene& g, int i) {
     OpenShop(g);
     ASSERT_TRUE(g.Click(kSkinsTab));
     ASSERT_TRUE(g.Click(Skin(i) + "/Locked"));
@@ -71,7 +71,7 @@ void BuySkin(test::GameScene& g, int i) {
 }  // namespace
 
 TEST(CharacterShopTest, FreshInstallOffersTheFirstItemAndLocksTheRest) {
-    test::GameScene g;
+    test::GameUIScene g;
     g.Launch(3);
     EXPECT_EQ(Wearing(g), "");  // nothing worn, and no shop yet
     OpenShop(g);
@@ -91,7 +91,7 @@ TEST(CharacterShopTest, FreshInstallOffersTheFirstItemAndLocksTheRest) {
 // Unlocking by ad, worn at once and in the next run of the program; owned items switch back without an
 // ad; a preview never outlives the shop.
 TEST(CharacterShopTest, UnlockedItemIsStoredWornAndRestoredAfterARestart) {
-    test::GameScene g;
+    test::GameUIScene g;
     g.Launch(3);
     OpenShop(g);
     ASSERT_TRUE(g.Click(Item(2) + "/Locked/Preview"));  // try the crown on
@@ -140,7 +140,7 @@ TEST(CharacterShopTest, UnlockedItemIsStoredWornAndRestoredAfterARestart) {
 }
 
 TEST(CharacterShopTest, WithoutAnAdOrWithADamagedStateNothingChanges) {
-    test::GameScene g;
+    test::GameUIScene g;
     PlayerPrefs::SetInt(GameData::CharacterKey(4), 7);  // not a state
     g.Launch(3);
     OpenShop(g);
@@ -160,7 +160,7 @@ TEST(CharacterShopTest, WithoutAnAdOrWithADamagedStateNothingChanges) {
 TEST(CharacterShopTest, OpensByItselfBeforeEveryFifthLevel) {
     for (auto [level, opens] : {std::pair{4, true}, {9, true}, {5, false}, {3, false}, {14, true}}) {
         SCOPED_TRACE(level);
-        test::GameScene g;
+        test::GameUIScene g;
         g.Launch(level);
         GameManager::Instance->ShopManager->OpenShopAuto();
         g.Frames(1);
@@ -170,7 +170,7 @@ TEST(CharacterShopTest, OpensByItselfBeforeEveryFifthLevel) {
 }
 
 TEST(SkinShopTest, FreshInstallSelectsTheFreeSkinAndPreviewsTappedLockedOnes) {
-    test::GameScene g;
+    test::GameUIScene g;
     g.Launch(3);
     EXPECT_EQ(SkinShown(g), 0);
     OpenShop(g);
@@ -202,7 +202,7 @@ TEST(SkinShopTest, FreshInstallSelectsTheFreeSkinAndPreviewsTappedLockedOnes) {
 }
 
 TEST(SkinShopTest, BoughtSkinIsSelectedAfterTheShortDelayAndWornInTheNextRun) {
-    test::GameScene g;
+    test::GameUIScene g;
     g.Launch(3);
     BuySkin(g, 5);
     EXPECT_EQ(SkinFrame(g, 5), "SelectedLocked");  // the reward waits 0.2 s
@@ -243,7 +243,7 @@ TEST(SkinShopTest, BoughtSkinIsSelectedAfterTheShortDelayAndWornInTheNextRun) {
 }
 
 TEST(SkinShopTest, RewardArrivingAfterTheShopClosedIsStillGranted) {
-    test::GameScene g;
+    test::GameUIScene g;
     g.Launch(3);
     BuySkin(g, 2);
     ASSERT_TRUE(g.Click(kShopClose));  // gone before the short delay ends
@@ -254,7 +254,7 @@ TEST(SkinShopTest, RewardArrivingAfterTheShopClosedIsStillGranted) {
 }
 
 TEST(ShopPanelTest, EscapeClosesTheShopWithoutOpeningTheSettings) {
-    test::GameScene g;
+    test::GameUIScene g;
     g.Launch(3);
     OpenShop(g);
     g.Click("Canvas/SettingsButton");  // under the shop's top bar; the window's Escape clicks it by name
@@ -269,7 +269,7 @@ TEST(ShopPanelTest, EscapeClosesTheShopWithoutOpeningTheSettings) {
 }
 
 TEST(ShopPanelTest, ShownAndClosedPanelsAndTabsAreTraced) {
-    test::GameScene g;
+    test::GameUIScene g;
     g.Launch(3);
     Trace::ClearCaptured();
     OpenShop(g);

@@ -8,7 +8,7 @@
 #include "game/player/body_hit_detection.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/render/trail_renderer.hpp"
-#include "player/game_scene.hpp"
+#include "game_scene.hpp"
 
 using namespace jd;
 using test::GameScene;

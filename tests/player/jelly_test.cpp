@@ -10,7 +10,7 @@
 #include "platform/render/particle_system.hpp"
 #include "platform/render/procedural_mesh.hpp"
 #include "platform/render/renderer.hpp"
-#include "player/game_scene.hpp"
+#include "game_scene.hpp"
 
 using namespace jd;
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/player/attachments.hpp"
-#include "player/game_scene.hpp"
+#include "game_scene.hpp"
 #include "platform/render/renderer.hpp"
 
 using namespace jd;

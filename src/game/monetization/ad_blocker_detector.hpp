@@ -42,6 +42,7 @@ public:
     static bool PopupShown();
 
 private:
+    friend struct GameStatics;  // game_statics.cpp puts the private statics back too
     // Probes and then, on the main thread, shows or hides the popup and reports; an outcome that is
     // neither a success nor a block (CountsAsBlock) ends the check without either.
     void Probe(bool retry);

@@ -59,6 +59,7 @@ public:
     static bool isValidPlacementName(AdFormat format);
 
 private:
+    friend struct GameStatics;  // game_statics.cpp puts the private statics back too
     static inline std::string stringBuilder;
 };
 

@@ -26,6 +26,7 @@ public:
     void Drain();
 
 private:
+    friend struct GameStatics;  // game_statics.cpp puts the private statics back too
     static inline std::deque<std::function<void()>> adEventsQueue;
     // Main-thread actions may post while the drain holds the lock; they join the same drain.
     static inline std::recursive_mutex queueLock_;
