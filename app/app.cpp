@@ -5,11 +5,11 @@
 #include <thread>
 
 #include "game/game/level_manager.hpp"
-#include "game/level_objects/size_bot.hpp"
-#include "game/monetization/ad_blocker_detector.hpp"
-#include "game/monetization/ads_manager.hpp"
-#include "game/monetization/fake_rating.hpp"
-#include "game/monetization/metrics_activator.hpp"
+#include "game/bot/size_bot.hpp"
+#include "game/monetization/services/ad_blocker_detector.hpp"
+#include "game/monetization/ads/ads_manager.hpp"
+#include "game/monetization/services/fake_rating.hpp"
+#include "game/monetization/services/metrics_activator.hpp"
 #include "game/ui/progression_handler.hpp"
 #include "options.hpp"
 #include "platform/backend/headless/script.hpp"

@@ -23,7 +23,7 @@
 #include "game/game/game_statics.hpp"
 #include "game/game/level_manager.hpp"
 #include "game/level_objects/level_gates.hpp"
-#include "game/level_objects/size_bot.hpp"
+#include "game/bot/size_bot.hpp"
 #include "game/player/blob_slice_controller.hpp"
 #include "game/player/player_movement.hpp"
 #include "game/player/scale_controller.hpp"

@@ -12,8 +12,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "game/monetization/ads_manager.hpp"
-#include "game/monetization/thread_dispatcher.hpp"
+#include "game/monetization/ads/ads_manager.hpp"
+#include "game/monetization/services/thread_dispatcher.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/device/reachability.hpp"

@@ -26,7 +26,7 @@
 #include "bench_engine.hpp"
 #include "game/game/game_manager.hpp"
 #include "game/game/level_manager.hpp"
-#include "game/level_objects/size_bot.hpp"
+#include "game/bot/size_bot.hpp"
 #include "game/level_objects/wall_behaviour.hpp"
 #include "game/player/blob_slice_controller.hpp"
 #include "game/player/scale_controller.hpp"

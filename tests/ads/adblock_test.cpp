@@ -13,8 +13,8 @@
 
 #include "game/game/game_data.hpp"
 #include "game/game_world.hpp"
-#include "game/monetization/ad_blocker_detector.hpp"
-#include "game/monetization/ads_manager.hpp"
+#include "game/monetization/services/ad_blocker_detector.hpp"
+#include "game/monetization/ads/ads_manager.hpp"
 #include "platform/device/reachability.hpp"
 #include "platform/services/http_client.hpp"
 #include "platform/ui/ui.hpp"

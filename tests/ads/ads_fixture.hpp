@@ -5,8 +5,8 @@
 #include <string>
 
 #include "game/game_world.hpp"
-#include "game/monetization/ad_timer.hpp"
-#include "game/monetization/ads_manager.hpp"
+#include "game/monetization/ads/ad_timer.hpp"
+#include "game/monetization/ads/ads_manager.hpp"
 #include "platform/core/time.hpp"
 #include "platform/device/reachability.hpp"
 

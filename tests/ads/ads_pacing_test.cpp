@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "ads_fixture.hpp"
-#include "game/monetization/analytics_manager.hpp"
-#include "game/monetization/thread_dispatcher.hpp"
+#include "game/monetization/services/analytics_manager.hpp"
+#include "game/monetization/services/thread_dispatcher.hpp"
 
 using namespace jd;
 using test::AdsWorld;

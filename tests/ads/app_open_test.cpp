@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "ads/networks_fixture.hpp"
-#include "game/monetization/analytics_manager.hpp"
-#include "game/monetization/app_open_adapter.hpp"
-#include "game/monetization/rewarded_ad_adapter.hpp"
+#include "game/monetization/services/analytics_manager.hpp"
+#include "game/monetization/ads/app_open_adapter.hpp"
+#include "game/monetization/ads/rewarded_ad_adapter.hpp"
 #include "platform/prefs/player_prefs.hpp"
 
 using namespace jd;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "ads/networks_fixture.hpp"
-#include "game/monetization/consent_controller.hpp"
-#include "game/monetization/consent_preferences.hpp"
+#include "game/monetization/startup/consent_controller.hpp"
+#include "game/monetization/startup/consent_preferences.hpp"
 #include "platform/prefs/player_prefs.hpp"
 #include "platform/services/consent_client.hpp"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/game_world.hpp"
-#include "game/monetization/metrics_activator.hpp"
+#include "game/monetization/services/metrics_activator.hpp"
 #include "platform/services/metrics.hpp"
 
 using namespace jd;

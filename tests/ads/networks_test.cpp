@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/networks_fixture.hpp"
-#include "game/monetization/analytics_manager.hpp"
+#include "game/monetization/services/analytics_manager.hpp"
 #include "platform/services/client_thread.hpp"
 
 using namespace jd;

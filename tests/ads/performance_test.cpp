@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "game/game_world.hpp"
-#include "game/monetization/performance_handler.hpp"
+#include "game/monetization/services/performance_handler.hpp"
 #include "platform/device/system_info.hpp"
 #include "platform/ui/input.hpp"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/game_world.hpp"
-#include "game/monetization/fake_rating.hpp"
+#include "game/monetization/services/fake_rating.hpp"
 #include "platform/content/content.hpp"
 #include "platform/content/resources.hpp"
 #include "platform/device/open_url.hpp"

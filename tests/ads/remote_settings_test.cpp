@@ -6,9 +6,9 @@
 #include <thread>
 
 #include "game/game_world.hpp"
-#include "game/monetization/ads_manager.hpp"
-#include "game/monetization/fetch_ads_remote_settings.hpp"
-#include "game/monetization/thread_dispatcher.hpp"
+#include "game/monetization/ads/ads_manager.hpp"
+#include "game/monetization/ads/fetch_ads_remote_settings.hpp"
+#include "game/monetization/services/thread_dispatcher.hpp"
 #include "platform/core/outside_answers.hpp"
 #include "platform/device/reachability.hpp"
 #include "platform/prefs/player_prefs.hpp"

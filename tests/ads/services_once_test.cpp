@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "ads/scenes_world.hpp"
-#include "game/monetization/persistent_services.hpp"
-#include "game/monetization/ads_manager.hpp"
-#include "game/monetization/ad_timer.hpp"
+#include "game/monetization/startup/persistent_services.hpp"
+#include "game/monetization/ads/ads_manager.hpp"
+#include "game/monetization/ads/ad_timer.hpp"
 #include "game/effects/particle_manager.hpp"
 #include "game/effects/sound_manager.hpp"
-#include "game/monetization/consent_controller.hpp"
-#include "game/monetization/fetch_ads_remote_settings.hpp"
-#include "game/monetization/internet_panel_manager.hpp"
+#include "game/monetization/startup/consent_controller.hpp"
+#include "game/monetization/ads/fetch_ads_remote_settings.hpp"
+#include "game/monetization/startup/internet_panel_manager.hpp"
 #include "game/monetization/networks/ad_network_primary.hpp"
 #include "game/monetization/networks/ad_network_secondary.hpp"
-#include "game/monetization/thread_dispatcher.hpp"
+#include "game/monetization/services/thread_dispatcher.hpp"
 
 using namespace jd;
 

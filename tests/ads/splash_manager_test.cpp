@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "ads/scenes_world.hpp"
-#include "game/monetization/persistent_services.hpp"
-#include "game/monetization/ads_manager.hpp"
-#include "game/monetization/ad_constants.hpp"
-#include "game/monetization/splash_manager.hpp"
+#include "game/monetization/startup/persistent_services.hpp"
+#include "game/monetization/ads/ads_manager.hpp"
+#include "game/monetization/ads/ad_constants.hpp"
+#include "game/monetization/startup/splash_manager.hpp"
 #include "platform/prefs/player_prefs.hpp"
 #include "platform/services/ad_network_client.hpp"
 #include "platform/services/consent_client.hpp"

@@ -5,8 +5,8 @@
 #include <iterator>
 
 #include "ads/scenes_world.hpp"
-#include "game/monetization/ads_manager.hpp"
-#include "game/monetization/ad_constants.hpp"
+#include "game/monetization/ads/ads_manager.hpp"
+#include "game/monetization/ads/ad_constants.hpp"
 #include "platform/core/trace.hpp"
 #include "platform/prefs/player_prefs.hpp"
 #include "platform/services/ad_network_client.hpp"

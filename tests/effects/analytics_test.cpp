@@ -5,8 +5,8 @@
 #include <thread>
 
 #include "game/game_world.hpp"
-#include "game/monetization/analytics_manager.hpp"
-#include "game/monetization/thread_dispatcher.hpp"
+#include "game/monetization/services/analytics_manager.hpp"
+#include "game/monetization/services/thread_dispatcher.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/prefs/player_prefs.hpp"
 #include "platform/services/analytics_backend.hpp"

@@ -9,7 +9,7 @@
 #include "game/game/level_manager.hpp"
 #include "game/game/scene_fader.hpp"
 #include "game/game_world.hpp"
-#include "game/monetization/ad_timer.hpp"
+#include "game/monetization/ads/ad_timer.hpp"
 #include "game/player/player_animation_controller.hpp"
 #include "game/player/player_movement.hpp"
 #include "game/player/scale_controller.hpp"

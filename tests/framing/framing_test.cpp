@@ -8,7 +8,7 @@
 
 #include "game_scene.hpp"
 #include "hud/real_hud.hpp"
-#include "game/level_objects/size_bot.hpp"
+#include "game/bot/size_bot.hpp"
 #include "game/player/player_movement.hpp"
 #include "platform/core/transform.hpp"
 

@@ -3,8 +3,8 @@
 #include <atomic>
 #include <thread>
 
-#include "game/monetization/safe_callback.hpp"
-#include "game/monetization/thread_dispatcher.hpp"
+#include "game/monetization/services/safe_callback.hpp"
+#include "game/monetization/services/thread_dispatcher.hpp"
 #include "game_world.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/services/metrics.hpp"

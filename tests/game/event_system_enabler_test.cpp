@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/monetization/event_system_enabler.hpp"
+#include "game/monetization/startup/event_system_enabler.hpp"
 #include "game_world.hpp"
 #include "platform/ui/event_system.hpp"
 

@@ -3,9 +3,9 @@
 #include <optional>
 
 #include "game/game/game_statics.hpp"
-#include "game/monetization/ad_blocker_detector.hpp"
-#include "game/monetization/analytics_manager.hpp"
-#include "game/monetization/thread_dispatcher.hpp"
+#include "game/monetization/services/ad_blocker_detector.hpp"
+#include "game/monetization/services/analytics_manager.hpp"
+#include "game/monetization/services/thread_dispatcher.hpp"
 #include "game/player/animation_type.hpp"
 #include "game_scene.hpp"
 

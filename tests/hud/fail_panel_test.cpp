@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/monetization/ads_manager.hpp"
+#include "game/monetization/ads/ads_manager.hpp"
 #include "game/ui/countdown.hpp"
 #include "game/ui/level_failpanel.hpp"
 #include "game/ui/ui_manager.hpp"

@@ -17,7 +17,7 @@
 #include "game/level_objects/speed_up_player.hpp"
 #include "game/level_objects/stairs.hpp"
 #include "game/ui/ui_manager.hpp"
-#include "game/level_objects/size_bot.hpp"
+#include "game/bot/size_bot.hpp"
 #include "game/level_objects/size_gate.hpp"
 #include "levels/hazard_world.hpp"
 #include "levels/levels_world.hpp"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/level_objects/size_bot.hpp"
+#include "game/bot/size_bot.hpp"
 #include "levels/hazard_world.hpp"
 #include "platform/ui/ui_actions.hpp"
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "game/game/game_manager.hpp"
-#include "game/monetization/ad_blocker_detector.hpp"
-#include "game/monetization/ads_manager.hpp"
-#include "game/monetization/fake_rating.hpp"
-#include "game/monetization/internet_panel_manager.hpp"
+#include "game/monetization/services/ad_blocker_detector.hpp"
+#include "game/monetization/ads/ads_manager.hpp"
+#include "game/monetization/services/fake_rating.hpp"
+#include "game/monetization/startup/internet_panel_manager.hpp"
 #include "game/ui/level_failpanel.hpp"
 #include "game/ui/settings_panel.hpp"
 #include "game/ui/treasure_hunt_panel.hpp"

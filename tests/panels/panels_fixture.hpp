@@ -13,7 +13,7 @@
 #include "game/game/game_data.hpp"
 #include "game/game/game_manager.hpp"
 #include "game_scene.hpp"
-#include "game/monetization/ads_manager.hpp"
+#include "game/monetization/ads/ads_manager.hpp"
 #include "game/ui/progression_handler.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "platform/audio/audio_clip.hpp"

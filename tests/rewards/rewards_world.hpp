@@ -3,7 +3,7 @@
 // pending reward granted as the network would, and the HUD pieces the rewards show.
 #include <string>
 
-#include "game/monetization/ads_manager.hpp"
+#include "game/monetization/ads/ads_manager.hpp"
 #include "game/ui/shield_timer.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "levels/hazard_world.hpp"

@@ -6,7 +6,7 @@
 #include "game/game/extentions.hpp"
 #include "game/game/game_data.hpp"
 #include "game/game/game_manager.hpp"
-#include "game/monetization/ads_manager.hpp"
+#include "game/monetization/ads/ads_manager.hpp"
 #include "game/player/attachments.hpp"
 #include "game/player/blob_slice_controller.hpp"
 #include "game/shop/shop_manager.hpp"

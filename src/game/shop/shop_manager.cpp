@@ -3,7 +3,7 @@
 #include "game/effects/sound_manager.hpp"
 #include "game/game/game_data.hpp"
 #include "game/game/game_manager.hpp"
-#include "game/monetization/ads_manager.hpp"
+#include "game/monetization/ads/ads_manager.hpp"
 #include "game/shop/shop_item.hpp"
 #include "game/shop/shop_items_on_player.hpp"
 #include "platform/content/registry.hpp"

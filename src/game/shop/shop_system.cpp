@@ -1,8 +1,8 @@
 #include "game/shop/shop_system.hpp"
 
 #include "game/game/game_data.hpp"
-#include "game/monetization/ads_manager.hpp"
-#include "game/monetization/analytics_manager.hpp"
+#include "game/monetization/ads/ads_manager.hpp"
+#include "game/monetization/services/analytics_manager.hpp"
 #include "game/shop/shop_btn.hpp"
 #include "game/shop/shop_manager.hpp"
 #include "game/shop/shop_skin_on_player.hpp"

@@ -3,7 +3,7 @@
 #include "game/effects/sound_manager.hpp"
 #include "game/effects/vibration.hpp"
 #include "game/game/game_data.hpp"
-#include "game/monetization/ads_manager.hpp"
+#include "game/monetization/ads/ads_manager.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"

@@ -2,7 +2,7 @@
 #include <string>
 #include <utility>
 
-#include "game/monetization/thread_dispatcher.hpp"
+#include "game/monetization/services/thread_dispatcher.hpp"
 #include "platform/core/component.hpp"
 #include "platform/services/ad_network_client.hpp"
 
