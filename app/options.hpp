@@ -1,4 +1,6 @@
 #pragma once
+// The program's command lines as values (play, solve, getpos) and the entry points app.cpp, solve.cpp and main.cpp
+// share.
 #include <optional>
 #include <string>
 #include <vector>

@@ -20,6 +20,8 @@
 #include "platform/prefs/player_prefs.hpp"
 #include "platform/services/ad_network_client.hpp"
 #include "platform/services/services_config.hpp"
+#include "game/monetization/networks/ad_network_primary.hpp"
+#include "game/monetization/networks/ad_network_secondary.hpp"
 
 using namespace jd;
 

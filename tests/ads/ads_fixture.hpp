@@ -7,6 +7,8 @@
 #include "game/game_world.hpp"
 #include "game/monetization/ads/ad_timer.hpp"
 #include "game/monetization/ads/ads_manager.hpp"
+#include "game/monetization/networks/ad_network_primary.hpp"
+#include "game/monetization/networks/ad_network_secondary.hpp"
 #include "platform/core/time.hpp"
 #include "platform/device/reachability.hpp"
 

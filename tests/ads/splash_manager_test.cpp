@@ -10,6 +10,7 @@
 #include "platform/services/consent_client.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/ui.hpp"
+#include "game/monetization/networks/ad_network_primary.hpp"
 
 using namespace jd;
 

@@ -12,6 +12,8 @@
 #include "platform/services/ad_network_client.hpp"
 #include "platform/services/consent_client.hpp"
 #include "platform/ui/ui.hpp"
+#include "game/monetization/networks/ad_network_primary.hpp"
+#include "game/monetization/networks/ad_network_secondary.hpp"
 
 using namespace jd;
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/monetization/networks/ad_network_base.hpp"
 #include "game/game/game_manager.hpp"
 #include "game/monetization/services/ad_blocker_detector.hpp"
 #include "game/monetization/ads/ads_manager.hpp"

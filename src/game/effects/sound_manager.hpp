@@ -1,4 +1,5 @@
 #pragma once
+// The scene-surviving sound service: the sound table, the background loop and the one-shot effects.
 #include <functional>
 #include <string>
 #include <vector>

@@ -1,4 +1,5 @@
 #pragma once
+// The screen fader that survives scene loads and runs scene changes while the screen is black.
 #include <functional>
 
 #include "platform/content/component_decl.hpp"

@@ -30,7 +30,7 @@ void SpeedUpPlayer::OnTriggerEnter(Collider& other) {
         Invoke(&SpeedUpPlayer::ResetPlayerSpeed, kBoostSeconds);
     }
     if (go->CompareTag("AI")) {
-        if (PlayerMovement* ai = gm ? gm->AIPlayerMovement.get() : nullptr) ai->ForwardSpeed = 20.f;
+        if (PlayerMovement* ai = gm ? gm->AIPlayerMovement.get() : nullptr) ai->SpeedUpAI();
         Invoke(&SpeedUpPlayer::ResetSpeed, kBoostSeconds);
     }
 }
@@ -45,7 +45,7 @@ void SpeedUpPlayer::ResetPlayerSpeed() {
 
 void SpeedUpPlayer::ResetSpeed() {
     GameManager* gm = GameManager::Instance.get();
-    if (PlayerMovement* ai = gm ? gm->AIPlayerMovement.get() : nullptr) ai->ForwardSpeed = 10.f;
+    if (PlayerMovement* ai = gm ? gm->AIPlayerMovement.get() : nullptr) ai->ResetAISpeed();
 }
 
 }  // namespace jd

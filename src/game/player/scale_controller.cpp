@@ -11,8 +11,10 @@
 
 namespace jd {
 
-namespace {
-constexpr float kStartSize = 0.35f;
+float ScaleController::CurrentPlayerScale() {
+    GameManager* gm = GameManager::Instance.get();
+    ScaleController* s = gm ? gm->scaleController.get() : nullptr;
+    return s ? s->PlayerScale : kStartSize;
 }
 
 JD_REGISTER_COMPONENT(ScaleController) {

@@ -1,4 +1,5 @@
 #pragma once
+// The HUD's level-progress row and the static finish counter that picks race levels.
 #include <vector>
 
 #include "platform/content/component_decl.hpp"

@@ -1,4 +1,5 @@
 #pragma once
+// The ad layer's stored switches (logs, privacy policy, first launch) and their keys.
 
 namespace jd {
 

@@ -1,4 +1,5 @@
 #pragma once
+// The short halt and fill animation in front of every interstitial and rewarded ad.
 #include <functional>
 #include <string>
 

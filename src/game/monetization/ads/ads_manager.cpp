@@ -26,6 +26,12 @@
 #include "platform/prefs/player_prefs.hpp"
 #include "platform/ui/input.hpp"
 #include "platform/ui/rect_transform.hpp"
+#include "game/monetization/ads/fetch_ads_remote_settings.hpp"
+#include "game/monetization/networks/ad_network_base.hpp"
+#include "game/monetization/networks/ad_network_primary.hpp"
+#include "game/monetization/networks/ad_network_secondary.hpp"
+#include "game/monetization/startup/consent_controller.hpp"
+#include "game/monetization/startup/internet_panel_manager.hpp"
 
 namespace jd {
 

@@ -1,19 +1,22 @@
 #pragma once
+// AdsManager: start-up of both ad networks, banners, interstitials, rewarded and app-open ads under pacing.
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "game/monetization/ads/ads_remote_settings.hpp"
-#include "game/monetization/startup/consent_controller.hpp"
-#include "game/monetization/ads/fetch_ads_remote_settings.hpp"
-#include "game/monetization/startup/internet_panel_manager.hpp"
-#include "game/monetization/networks/ad_network_primary.hpp"
-#include "game/monetization/networks/ad_network_secondary.hpp"
 #include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 #include "platform/math/math.hpp"
 
 namespace jd {
+
+// Reached through Ref fields only; their headers are for the sources that call them.
+class AdNetworkPrimary;
+class AdNetworkSecondary;
+class ConsentController;
+class FetchAdsRemoteSettings;
+class InternetPanelManager;
 
 enum class BannerWidth { Full = 0, Half = 1 };
 // The secondary network's codes; PrimaryBannerPos maps them for the primary network.

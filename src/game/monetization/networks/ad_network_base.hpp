@@ -1,4 +1,5 @@
 #pragma once
+// The base of the two ad network adapters: what AdsManager asks of a network, and banner widths.
 #include <string>
 #include <utility>
 

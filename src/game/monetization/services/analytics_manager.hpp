@@ -1,4 +1,5 @@
 #pragma once
+// Analytics: game events, ad placements and revenue records sent to the metrics and analytics clients.
 #include <initializer_list>
 #include <string>
 #include <string_view>

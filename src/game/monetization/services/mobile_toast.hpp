@@ -1,4 +1,5 @@
 #pragma once
+// A short on-screen message (the phone's toast) for the ad layer.
 #include <string_view>
 
 namespace jd {

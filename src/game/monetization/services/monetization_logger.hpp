@@ -1,4 +1,5 @@
 #pragma once
+// The ad layer's logging, through the native log bridge or the engine's log (the "UseLogs" switch).
 #include <exception>
 #include <string_view>
 

@@ -1,4 +1,5 @@
 #pragma once
+// Runs an action so that an exception in it is reported, never propagated.
 #include <functional>
 
 namespace jd {

@@ -1,4 +1,5 @@
 #pragma once
+// Start-up helper: one UI event system at a time, whichever popup brings its own.
 #include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 #include "platform/ui/event_system.hpp"

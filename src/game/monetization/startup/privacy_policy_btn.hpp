@@ -1,4 +1,5 @@
 #pragma once
+// A button content may bind to show the privacy policy (through AdsManager); no shipped screen uses it yet.
 #include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 

@@ -1,4 +1,5 @@
 #pragma once
+// The start-up scene's splash: starts the ad layer, fills the loading bar, loads the game scene.
 #include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 #include "platform/ui/image.hpp"

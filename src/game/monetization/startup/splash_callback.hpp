@@ -1,4 +1,5 @@
 #pragma once
+// The interface the splash manager calls once the privacy policy is accepted.
 #include <string_view>
 
 #include "platform/core/component.hpp"
