@@ -5,11 +5,11 @@
 #include <thread>
 
 #include "game/game/level_manager.hpp"
-#include "game/level_objects/size_bot.hpp"
-#include "game/monetization/ad_blocker_detector.hpp"
-#include "game/monetization/ads_manager.hpp"
-#include "game/monetization/fake_rating.hpp"
-#include "game/monetization/metrics_activator.hpp"
+#include "game/bot/size_bot.hpp"
+#include "game/monetization/services/ad_blocker_detector.hpp"
+#include "game/monetization/ads/ads_manager.hpp"
+#include "game/monetization/services/fake_rating.hpp"
+#include "game/monetization/services/metrics_activator.hpp"
 #include "game/ui/progression_handler.hpp"
 #include "options.hpp"
 #include "platform/backend/headless/script.hpp"
@@ -28,7 +28,7 @@
 #include "platform/device/system_info.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/prefs/player_prefs.hpp"
-#include "platform/registration/materials.hpp"
+#include "platform/registration/start_up.hpp"
 #include "platform/services/ad_network_client.hpp"
 #include "platform/services/consent_client.hpp"
 #include "platform/services/remote_config_client.hpp"
@@ -216,23 +216,6 @@ void InstallScriptVerbs(Script& script) {
 }
 
 }  // namespace
-
-void InstallServices(Engine& engine) {
-    Application::targetFrameRate = -1;
-    PhysicsWorld::Install(engine);
-    TweenManager::Install(engine);
-    EventSystem::Install(engine);
-}
-
-void LoadContent(Engine& engine, const char* argv0) { LoadContent(engine, FindAssetsDir("", argv0)); }
-
-void LoadContent(Engine& engine, const std::string& assets) {
-    Content::SetRoot(assets);
-    LoadMaterials(assets + "/materials.json");
-    // Clips are made in every mode: headless runs play the same sources, only nobody hears them.
-    synth::LoadSoundBank(assets + "/sounds");
-    ContentScenes::Install(engine, {"startup", "game"});
-}
 
 SizeBot* AddAutoplay(Engine& engine, float fixedSize) {
     GameObject* go = engine.CreateGameObject("Autoplay");

@@ -16,6 +16,7 @@
 #include "platform/content/template.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
+#include "platform/registration/start_up.hpp"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,6 @@
 #pragma once
+// The program's command lines as values (play, solve, getpos) and the entry points app.cpp, solve.cpp and main.cpp
+// share.
 #include <optional>
 #include <string>
 #include <vector>
@@ -75,11 +77,8 @@ struct GetPosOptions {
     unsigned long long seed = 1;
 };
 
-// What every run of the game sets up: physics, tweens, UI events; the content root, materials,
-// sound bank and scenes; the autoplay bot on a scene-surviving object (fixedSize < 0: it reads levels).
-void InstallServices(Engine& engine);
-void LoadContent(Engine& engine, const char* argv0);          // the assets FindAssetsDir("", argv0) finds
-void LoadContent(Engine& engine, const std::string& assetsDir);
+// The autoplay bot on a scene-surviving object (fixedSize < 0: it reads levels). The engine itself is
+// started by platform/registration/start_up.hpp.
 SizeBot* AddAutoplay(Engine& engine, float fixedSize = -1.f);
 
 // Where the preference store, events.jsonl and logs live: --data, $XDG_DATA_HOME/jellydash,

@@ -20,9 +20,10 @@
 #include <vector>
 
 #include "game/game/game_manager.hpp"
+#include "game/game/game_statics.hpp"
 #include "game/game/level_manager.hpp"
 #include "game/level_objects/level_gates.hpp"
-#include "game/level_objects/size_bot.hpp"
+#include "game/bot/size_bot.hpp"
 #include "game/player/blob_slice_controller.hpp"
 #include "game/player/player_movement.hpp"
 #include "game/player/scale_controller.hpp"
@@ -38,6 +39,7 @@
 #include "platform/device/reachability.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/prefs/player_prefs.hpp"
+#include "platform/registration/start_up.hpp"
 
 namespace fs = std::filesystem;
 
@@ -167,15 +169,13 @@ public:
         if (!dir_.empty()) PlayerPrefs::Open(dir_);
         Trace::ClearCaptured();
         Trace::Capture(true);
+        ResetGameStatics();
         Random::InitState(seed);
         Reachability::Force(true);
         ProgressionHandler::count = row.race ? 4 : 0;
-        LevelManager::ForcedLevelID.reset();
-        LevelManager::ForcedRaceID.reset();
         (row.race ? LevelManager::ForcedRaceID : LevelManager::ForcedLevelID) = row.number;
         engine_ = std::make_unique<Engine>();
-        InstallServices(*engine_);
-        LoadContent(*engine_, argv0);
+        StartEngine(*engine_, FindAssetsDir("", argv0));
         SizeBot* b = AddAutoplay(*engine_);
         b->SetPolicy(policy, uint32_t(seed));
         bot_ = b;

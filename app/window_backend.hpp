@@ -1,4 +1,5 @@
 #pragma once
+// The contract of the windowed backend as the app sees it: whether one can open, and running the game in it.
 #include "options.hpp"
 
 namespace jd {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/monetization/ads_remote_settings.hpp"
+#include "game/monetization/ads/ads_remote_settings.hpp"
 #include "platform/services/remote_config_client.hpp"
 
 #ifndef JD_FUZZ_ENTRY

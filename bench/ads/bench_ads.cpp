@@ -12,14 +12,16 @@
 #include <filesystem>
 #include <vector>
 
-#include "game/monetization/ads_manager.hpp"
-#include "game/monetization/thread_dispatcher.hpp"
+#include "game/monetization/ads/ads_manager.hpp"
+#include "game/monetization/services/thread_dispatcher.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/device/reachability.hpp"
 #include "platform/prefs/player_prefs.hpp"
 #include "platform/services/ad_network_client.hpp"
 #include "platform/services/services_config.hpp"
+#include "game/monetization/networks/ad_network_primary.hpp"
+#include "game/monetization/networks/ad_network_secondary.hpp"
 
 using namespace jd;
 

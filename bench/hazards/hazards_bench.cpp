@@ -27,7 +27,7 @@
 #include "log_counter.hpp"
 #include "game/game/game_manager.hpp"
 #include "game/game/level_manager.hpp"
-#include "game/level_objects/size_bot.hpp"
+#include "game/bot/size_bot.hpp"
 #include "game/level_objects/wall_behaviour.hpp"
 #include "game/player/blob_slice_controller.hpp"
 #include "game/player/scale_controller.hpp"
@@ -77,13 +77,7 @@ double At(std::vector<double> v, double q) {
 // The engine as the app builds it, on a forced normal or race row, in a fresh data folder.
 struct Game : bench::GameEngine {
     explicit Game(int row, bool race = false) : GameEngine("jd-bench-hazards-"), race(race) {
-        LevelManager::ForcedRaceID.reset();
-        LevelManager::ForcedLevelID.reset();
         (race ? LevelManager::ForcedRaceID : LevelManager::ForcedLevelID) = row;
-    }
-    ~Game() {
-        LevelManager::ForcedLevelID.reset();
-        LevelManager::ForcedRaceID.reset();
     }
     const bool race;
 

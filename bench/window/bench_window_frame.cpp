@@ -12,23 +12,19 @@
 #include <vector>
 
 #include "game/game/game_manager.hpp"
+#include "game/game/game_statics.hpp"
 #include "game/game/level_manager.hpp"
-#include "platform/audio/sound_synth.hpp"
 #include "log_counter.hpp"
 #include "offscreen_ui.hpp"
 #include "platform/backend/sdl_gl/draw_list.hpp"
 #include "platform/backend/sdl_gl/ui_list.hpp"
 #include "platform/backend/sdl_gl/ui_paint.hpp"
-#include "platform/content/scene_loader.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/random.hpp"
 #include "platform/device/reachability.hpp"
-#include "platform/physics/physics_world.hpp"
 #include "platform/prefs/player_prefs.hpp"
-#include "platform/registration/materials.hpp"
-#include "platform/tween/tween.hpp"
-#include "platform/ui/event_system.hpp"
+#include "platform/registration/start_up.hpp"
 #include "platform/ui/input.hpp"
 #include "platform/ui/ui_actions.hpp"
 
@@ -41,6 +37,7 @@ void BM_WindowFrameCpu(benchmark::State& state) {
     bench::LogCounter logs;
     const fs::path data = fs::temp_directory_path() / ("jd-bench-window-" + std::to_string(::getpid()));
     fs::create_directories(data);
+    ResetGameStatics();
     Random::InitState(1);
     Reachability::Force(true);
     PlayerPrefs::Open(data.string());
@@ -49,15 +46,7 @@ void BM_WindowFrameCpu(benchmark::State& state) {
     LevelManager::ForcedLevelID = 1;
     {
         Engine engine;
-        Application::targetFrameRate = -1;
-        PhysicsWorld::Install(engine);
-        TweenManager::Install(engine);
-        EventSystem::Install(engine);
-        const std::string assets = std::string(JD_SOURCE_DIR) + "/assets";
-        Content::SetRoot(assets);
-        LoadMaterials(assets + "/materials.json");
-        synth::LoadSoundBank(assets + "/sounds");
-        ContentScenes::Install(engine, {"startup", "game"});
+        StartEngine(engine, std::string(JD_SOURCE_DIR) + "/assets");
 
         bench::OffscreenUI offscreen;
         gfx::UIFonts& fonts = offscreen.fonts;

@@ -3,6 +3,7 @@
 #include "game/game/game_manager.hpp"
 #include "game/player/player_movement.hpp"
 #include "game/ui/ui_manager.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/time.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 // Part of every race level: marks the attempt as a race, puts the AI runner on its start and flies the
 // cut-scene camera from `campos` to `Endpos` to show the opponent before the player takes the slider.
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/routine.hpp"
 #include "platform/core/transform.hpp"

@@ -1,5 +1,6 @@
 #include "game/camera/animate_texture_offset.hpp"
 
+#include "platform/content/registry.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/time.hpp"
 #include "platform/render/material.hpp"

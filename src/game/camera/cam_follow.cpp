@@ -1,6 +1,7 @@
 #include "game/camera/cam_follow.hpp"
 
 #include "game/game/game_manager.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/time.hpp"

@@ -2,7 +2,7 @@
 // Sits on the run's virtual camera: the blob's size picks one of four offset bands and the camera's
 // follow offset glides there. Steps aside while the race cut-scene owns the view.
 #include "platform/camerarig/virtual_camera.hpp"
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/transform.hpp"
 #include "platform/math/math.hpp"

@@ -1,5 +1,6 @@
 #include "game/camera/camera_movement.hpp"
 
+#include "platform/content/registry.hpp"
 #include "platform/core/time.hpp"
 
 namespace jd {

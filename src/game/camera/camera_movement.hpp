@@ -2,7 +2,7 @@
 // A plain follower: keeps a fixed offset from the player and looks at it. Its three-band size update
 // is there for the scene to bind; the game's flow never calls it.
 #include "platform/camerarig/virtual_camera.hpp"
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/transform.hpp"
 #include "platform/math/math.hpp"

@@ -1,5 +1,6 @@
 #include "game/camera/enable_later.hpp"
 
+#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 
 namespace jd {

@@ -1,7 +1,7 @@
 #pragma once
 // Reveals an object a fixed time after this one is switched on (and again each time it is).
 #include "game/level_objects/content_check.hpp"
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 
 namespace jd {

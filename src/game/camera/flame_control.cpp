@@ -1,5 +1,6 @@
 #include "game/camera/flame_control.hpp"
 
+#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/render/particle_system.hpp"
 

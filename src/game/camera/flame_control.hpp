@@ -2,7 +2,7 @@
 // Scenery flames: start a second after the level is built and switch on and off every two seconds.
 #include <vector>
 
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 
 namespace jd {

@@ -6,6 +6,7 @@
 #include "game/game/game_manager.hpp"
 #include "game/player/player_movement.hpp"
 #include "platform/camerarig/virtual_camera.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/renderer.hpp"

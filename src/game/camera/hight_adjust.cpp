@@ -1,5 +1,6 @@
 #include "game/camera/hight_adjust.hpp"
 
+#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/tween/tween.hpp"

@@ -2,7 +2,7 @@
 // On the follow camera: pulls the camera back on tall, narrow screens so the blob and the track stay in
 // view at any aspect ratio, through the camera's offset extension; SetpBack steps it further back.
 #include "platform/camerarig/virtual_camera.hpp"
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 #include "platform/math/math.hpp"
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/camerarig/virtual_camera.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/transform.hpp"
 #include "platform/ui/rect_transform.hpp"

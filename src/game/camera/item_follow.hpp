@@ -1,7 +1,7 @@
 #pragma once
 // Scenery that keeps up with the runner along the track (a cloud, a banner): eases its z (and x if
 // asked) towards the target every frame.
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/transform.hpp"
 #include "platform/math/math.hpp"

@@ -2,6 +2,7 @@
 
 #include "game/game/game_manager.hpp"
 #include "game/game/level_manager.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/core/log.hpp"
 #include "platform/render/render_settings.hpp"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/camerarig/virtual_camera.hpp"
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 #include "platform/math/math.hpp"
 

@@ -1,6 +1,6 @@
 #pragma once
 // A puff of smoke when this object lands on the ground (a collider tagged "Ground" enters its trigger).
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 
 namespace jd {

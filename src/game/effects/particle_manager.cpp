@@ -1,6 +1,7 @@
 #include "game/effects/particle_manager.hpp"
 
 #include "game/game/game_data.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/content/resources.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"

@@ -1,6 +1,7 @@
 #include "game/effects/sound_manager.hpp"
 
 #include "game/game/game_data.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/trace.hpp"

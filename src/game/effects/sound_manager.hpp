@@ -1,11 +1,12 @@
 #pragma once
+// The scene-surviving sound service: the sound table, the background loop and the one-shot effects.
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "game/effects/sound_type.hpp"
 #include "platform/audio/audio_source.hpp"
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 
 namespace jd {

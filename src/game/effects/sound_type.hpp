@@ -1,4 +1,5 @@
 #pragma once
+// The game's sound identifiers, as the sound tables in content store them.
 #include <cstdint>
 #include <string_view>
 

@@ -1,4 +1,5 @@
 #pragma once
+// Haptics for game code: the 50 ms pulses behind the player's setting and the memory check.
 #include <cstdint>
 
 namespace jd {

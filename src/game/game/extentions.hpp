@@ -1,4 +1,5 @@
 #pragma once
+// Small helpers every component may use: a callback run once after a delay of game time.
 #include <functional>
 
 #include "platform/core/routine.hpp"

@@ -52,6 +52,7 @@ public:
     static void ResetRamForTests() { RamSize = -1.f; }
 
 private:
+    friend struct GameStatics;  // game_statics.cpp puts RamSize back too
     static inline float RamSize = -1.f;
 };
 

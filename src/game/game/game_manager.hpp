@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/anim/animator.hpp"
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/transform.hpp"
 #include "platform/render/particle_system.hpp"

@@ -6,6 +6,7 @@
 #include "game/game/game_manager.hpp"
 #include "game/player/player_movement.hpp"
 #include "game/ui/progression_handler.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/content/resources.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"

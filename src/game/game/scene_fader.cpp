@@ -1,5 +1,6 @@
 #include "game/game/scene_fader.hpp"
 
+#include "platform/content/registry.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/trace.hpp"
 

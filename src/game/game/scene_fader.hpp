@@ -1,7 +1,8 @@
 #pragma once
+// The screen fader that survives scene loads and runs scene changes while the screen is black.
 #include <functional>
 
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/event.hpp"
 #include "platform/ui/image.hpp"

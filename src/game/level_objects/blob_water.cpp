@@ -2,6 +2,7 @@
 
 #include "game/level_objects/hazard_context.hpp"
 #include "game/player/blob_slice_controller.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/physics/collider.hpp"

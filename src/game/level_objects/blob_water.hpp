@@ -1,6 +1,6 @@
 #pragma once
 // A jelly pickup: gives back one cut body part (the torso first) and is used up either way.
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 
 namespace jd {

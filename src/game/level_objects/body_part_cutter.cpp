@@ -7,6 +7,8 @@
 #include "game/level_objects/hazard_context.hpp"
 #include "game/player/blob_slice_controller.hpp"
 #include "game/player/body_hit_detection.hpp"
+#include "game/player/scale_controller.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/physics.hpp"
@@ -26,7 +28,7 @@ void BodyPartCutter::OnCollisionEnter(const Collision& collision) { Touch(collis
 bool BodyPartCutter::Cuts(float v) const { return CutWhenBigger ? v > SliderVal : v <= SliderVal; }
 
 void BodyPartCutter::Touch(GameObject* other) {
-    if (spent_ || !hazards::IsPlayer(other) || !Cuts(hazards::PlayerScale())) return;
+    if (spent_ || !hazards::IsPlayer(other) || !Cuts(ScaleController::CurrentPlayerScale())) return;
     BlobSliceController* slicer = hazards::Slicer();
     if (!slicer) return;
     if (Once) spent_ = true;

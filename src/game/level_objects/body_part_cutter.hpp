@@ -6,7 +6,7 @@
 #include "game/level_objects/size_gate.hpp"
 #include "game/player/body_part_type.hpp"
 #include "game/level_objects/content_check.hpp"
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 
 namespace jd {

@@ -1,6 +1,7 @@
 #include "game/level_objects/break_hurdle.hpp"
 
 #include "game/level_objects/hazard_context.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/random.hpp"
 #include "platform/physics/physics.hpp"

@@ -4,7 +4,7 @@
 
 #include "platform/anim/animator.hpp"
 #include "game/level_objects/content_check.hpp"
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 #include "platform/math/math.hpp"
 #include "platform/physics/collider.hpp"

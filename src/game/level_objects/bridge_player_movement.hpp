@@ -4,7 +4,7 @@
 // the contact has been gone for a moment, not at every bounce.
 #include "game/level_objects/size_gate.hpp"
 #include "game/level_objects/content_check.hpp"
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 
 namespace jd {

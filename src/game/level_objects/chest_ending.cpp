@@ -3,6 +3,7 @@
 #include "game/game/game_data.hpp"
 #include "game/game/game_manager.hpp"
 #include "game/ui/progression_handler.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/time.hpp"

@@ -3,7 +3,7 @@
 // finishes the opponent; both burst the gems and show the confetti.
 #include <vector>
 
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/routine.hpp"
 #include "platform/math/math.hpp"

@@ -3,7 +3,7 @@
 // A shielded blob passes through it.
 #include "game/level_objects/size_gate.hpp"
 #include "game/level_objects/content_check.hpp"
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 #include "platform/physics/collider.hpp"
 

@@ -8,6 +8,7 @@
 #include "game/player/blob_slice_controller.hpp"
 #include "game/player/player_movement.hpp"
 #include "game/player/scale_controller.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 
 namespace jd {

@@ -4,6 +4,8 @@
 
 #include "game/level_objects/enemy.hpp"
 #include "game/level_objects/hazard_context.hpp"
+#include "game/player/scale_controller.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/physics/collider.hpp"
@@ -16,7 +18,7 @@ JD_REGISTER_COMPONENT(EnemyAttackZone) {
 }
 
 void EnemyAttackZone::OnTriggerEnter(Collider& other) {
-    if (!hazards::IsPlayer(other.gameObject()) || hazards::PlayerScale() >= MinSliderVal) return;
+    if (!hazards::IsPlayer(other.gameObject()) || ScaleController::CurrentPlayerScale() >= MinSliderVal) return;
     Enemy* e = enemy.get();
     if (!e) {
         Log::Error("EnemyAttackZone: '" + gameObject()->name + "' has no enemy; the small blob is not attacked");

@@ -3,7 +3,7 @@
 // before it can start the fight.
 #include "game/level_objects/size_gate.hpp"
 #include "game/level_objects/content_check.hpp"
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 
 namespace jd {

@@ -2,6 +2,7 @@
 
 #include "game/game/game_manager.hpp"
 #include "game/level_objects/speed_slow.hpp"
+#include "platform/content/registry.hpp"
 
 namespace jd {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "game/level_objects/content_check.hpp"
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/transform.hpp"
 

@@ -2,6 +2,7 @@
 
 #include "game/level_objects/hazard_context.hpp"
 #include "game/player/animation_type.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/physics/collider.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 // A fan that throws the blob through the air to a landing mark (over a gap, onto a ledge).
 #include "game/level_objects/content_check.hpp"
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/transform.hpp"
 

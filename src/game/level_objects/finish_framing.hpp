@@ -4,7 +4,7 @@
 // rather than under the LEVEL badge, as far as the stopped blob stays whole on screen.
 #include <string>
 
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 #include "platform/math/math.hpp"
 

@@ -47,10 +47,6 @@ bool ShieldActive() {
     return r && r->isShieldActive();
 }
 
-float PlayerScale() {
-    ScaleController* s = Scale();
-    return s ? s->PlayerScale : 0.f;
-}
 float ScaleFactor() {
     ScaleController* s = Scale();
     return s ? s->_ScaleFactor : 0.f;

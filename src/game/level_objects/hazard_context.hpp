@@ -26,8 +26,6 @@ BlobSliceController* Slicer();
 PlayerAnimationController* Animation();
 
 bool ShieldActive();
-// PlayerScale of the size controller (the slider value); 0 without one.
-float PlayerScale();
 // _ScaleFactor of the size controller; 0 without one.
 float ScaleFactor();
 // Sets or clears TempStop of the player's runner; a hold says which way the size must go to end it.

@@ -1,5 +1,6 @@
 #include "game/level_objects/hurdle_base.hpp"
 
+#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 
 namespace jd {

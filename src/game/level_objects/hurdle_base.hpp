@@ -2,7 +2,7 @@
 // Base of the obstacles that hold the blob to a size threshold (traps, walls, vehicles, the big enemy):
 // the threshold, the wall's collider switch and the obstacle's own collider.
 #include "game/level_objects/content_check.hpp"
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 #include "platform/physics/collider.hpp"
 

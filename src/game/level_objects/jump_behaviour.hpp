@@ -1,6 +1,6 @@
 #pragma once
 // Jump pad: launches the blob once, to an absolute height that grows with its size.
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 
 namespace jd {

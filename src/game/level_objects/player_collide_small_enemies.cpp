@@ -1,5 +1,6 @@
 #include "game/level_objects/player_collide_small_enemies.hpp"
 
+#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/physics/physics.hpp"

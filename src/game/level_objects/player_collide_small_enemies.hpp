@@ -1,6 +1,6 @@
 #pragma once
 // On the player: pushes away any small enemy ("Enemy" tag) the blob runs into.
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 
 namespace jd {

@@ -2,7 +2,7 @@
 // One small enemy: a blob bigger than 0.3 squashes it flat for good; a smaller one bounces it away.
 #include "game/level_objects/size_gate.hpp"
 #include "game/level_objects/content_check.hpp"
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/transform.hpp"
 #include "platform/physics/collider.hpp"

@@ -3,6 +3,7 @@
 #include "game/game/game_data.hpp"
 #include "game/game/game_manager.hpp"
 #include "game/player/player_movement.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/physics/collider.hpp"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Slow zone: holds the blob at speed bounds (2, 3) while it stays inside. Leaving does not restore the
 // speed; a "Reset" trigger placed after the zone does (PlayerMovement).
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 
 namespace jd {

@@ -3,6 +3,7 @@
 #include "game/game/game_data.hpp"
 #include "game/game/game_manager.hpp"
 #include "game/player/player_movement.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/physics/collider.hpp"
@@ -29,7 +30,7 @@ void SpeedUpPlayer::OnTriggerEnter(Collider& other) {
         Invoke(&SpeedUpPlayer::ResetPlayerSpeed, kBoostSeconds);
     }
     if (go->CompareTag("AI")) {
-        if (PlayerMovement* ai = gm ? gm->AIPlayerMovement.get() : nullptr) ai->ForwardSpeed = 20.f;
+        if (PlayerMovement* ai = gm ? gm->AIPlayerMovement.get() : nullptr) ai->SpeedUpAI();
         Invoke(&SpeedUpPlayer::ResetSpeed, kBoostSeconds);
     }
 }
@@ -44,7 +45,7 @@ void SpeedUpPlayer::ResetPlayerSpeed() {
 
 void SpeedUpPlayer::ResetSpeed() {
     GameManager* gm = GameManager::Instance.get();
-    if (PlayerMovement* ai = gm ? gm->AIPlayerMovement.get() : nullptr) ai->ForwardSpeed = 10.f;
+    if (PlayerMovement* ai = gm ? gm->AIPlayerMovement.get() : nullptr) ai->ResetAISpeed();
 }
 
 }  // namespace jd

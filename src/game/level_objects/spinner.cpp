@@ -1,5 +1,6 @@
 #include "game/level_objects/spinner.hpp"
 
+#include "platform/content/registry.hpp"
 #include "platform/core/time.hpp"
 #include "platform/core/transform.hpp"
 

@@ -1,6 +1,6 @@
 #pragma once
 // Turns its object at a steady rate: saw blades, fan blades, a pickup's slow twirl.
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 #include "platform/math/math.hpp"
 

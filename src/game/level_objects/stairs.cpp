@@ -1,5 +1,6 @@
 #include "game/level_objects/stairs.hpp"
 
+#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/tween/tween.hpp"

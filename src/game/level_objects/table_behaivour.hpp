@@ -1,7 +1,7 @@
 #pragma once
 // A dining table the blob crashes through: the cloth drops over the mess and the set is gone 2 s later.
 #include "game/level_objects/content_check.hpp"
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 #include "platform/physics/collider.hpp"
 

@@ -2,6 +2,8 @@
 
 #include "game/level_objects/hazard_context.hpp"
 #include "game/player/player_movement.hpp"
+#include "game/player/scale_controller.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/tween/tween.hpp"
@@ -49,7 +51,7 @@ float Trap::FitsBelow() const {
 }
 
 void Trap::ReleaseIfItFits() {
-    if (!holding_ || hazards::PlayerScale() > FitsBelow() - kReleaseMargin) return;
+    if (!holding_ || ScaleController::CurrentPlayerScale() > FitsBelow() - kReleaseMargin) return;
     holding_ = false;
     hazards::Hold(false);
     hazards::Trace("Trap", "released the blob");

@@ -1,6 +1,7 @@
 #include "game/level_objects/traps_behaviour_on_sheild.hpp"
 
 #include "game/level_objects/hazard_context.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/physics/physics.hpp"
 

@@ -10,6 +10,7 @@
 #include "game/player/scale_controller.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "platform/anim/animator.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/trace.hpp"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/player/attachments.hpp"
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 
 namespace jd {

@@ -2,6 +2,8 @@
 
 #include "game/game/extentions.hpp"
 #include "game/level_objects/hazard_context.hpp"
+#include "game/player/scale_controller.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/physics/physics.hpp"
@@ -27,7 +29,7 @@ void VehicleBehaviour::OnTriggerEnter(Collider& other) {
         OnShieldActive.Invoke();
         if (Collider* c = _col.get()) c->SetEnabled(false);
         Disable();
-    } else if (UseMinScale && hazards::PlayerScale() > MinSliderVal) {
+    } else if (UseMinScale && ScaleController::CurrentPlayerScale() > MinSliderVal) {
         _playerHitOneTime = true;
         if (Rigidbody* b = rigidbody.get()) b->isKinematic = true;
         Log::Debug("biggerscale");
@@ -37,7 +39,7 @@ void VehicleBehaviour::OnTriggerEnter(Collider& other) {
 }
 
 void VehicleBehaviour::Update() {
-    if (!_playerHitOneTime || hazards::PlayerScale() >= MinSliderVal) return;
+    if (!_playerHitOneTime || ScaleController::CurrentPlayerScale() >= MinSliderVal) return;
     hazards::Hold(false);
     if (Rigidbody* b = rigidbody.get()) b->isKinematic = false;
     _playerHitOneTime = false;

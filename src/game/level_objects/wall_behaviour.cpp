@@ -3,6 +3,8 @@
 #include "game/game/extentions.hpp"
 #include "game/game/game_manager.hpp"
 #include "game/level_objects/hazard_context.hpp"
+#include "game/player/scale_controller.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/tween/tween.hpp"
 
@@ -26,7 +28,7 @@ void WallBehaviour::OnTriggerStay(Collider& other) {
     if (hazards::IsPlayer(go) && UseMinScale) {
         GameManager* gm = GameManager::Instance.get();
         const bool speedUp = gm && gm->SpeedUp;
-        if (hazards::PlayerScale() <= MinSliderVal && !hazards::ShieldActive() && !speedUp) {
+        if (ScaleController::CurrentPlayerScale() <= MinSliderVal && !hazards::ShieldActive() && !speedUp) {
             if (!hazards::Held()) hazards::Trace("WallBehaviour", "held the blob");
             hazards::Hold(true, SizeNeed::Grow);
             return;

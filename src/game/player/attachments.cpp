@@ -1,5 +1,6 @@
 #include "game/player/attachments.hpp"
 
+#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/trace.hpp"
 #include "platform/prefs/player_prefs.hpp"

@@ -12,6 +12,7 @@
 #include "game/player/player_animation_controller.hpp"
 #include "game/player/player_reward_control.hpp"
 #include "game/player/scale_controller.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/content/resources.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
@@ -66,11 +67,6 @@ PlayerAnimationController* Animation() {
     return gm ? gm->playerAnimationController.get() : nullptr;
 }
 
-float PlayerScale() {
-    GameManager* gm = GameManager::Instance.get();
-    ScaleController* s = gm ? gm->scaleController.get() : nullptr;
-    return s ? s->PlayerScale : 0.35f;
-}
 
 void FireState(int trigger) {
     AnimationType::Initialize();
@@ -241,7 +237,7 @@ void BlobSliceController::SpawnDummy(Transform* t, Vector3 Scale) {
     dt->SetParent(t, true);
     dt->SetLocalPosition(Vector3(0.f));
     dt->SetParent(nullptr, true);
-    float s = std::clamp(Scale.x * PlayerScale() * 2.f, 0.1f, 10.f);
+    float s = std::clamp(Scale.x * ScaleController::CurrentPlayerScale() * 2.f, 0.1f, 10.f);
     dt->SetLocalScale(Vector3(s));
     ApplyBlobMaterial(dt);  // a cut limb falls in the blob's own colour
     dummy->SetActive(true);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/player/body_part_type.hpp"
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 #include "platform/math/math.hpp"
 

@@ -5,6 +5,7 @@
 #include "game/game/game_manager.hpp"
 #include "game/player/blob_slice_controller.hpp"
 #include "game/player/scale_controller.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/content/resources.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"

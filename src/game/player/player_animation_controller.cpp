@@ -1,6 +1,7 @@
 #include "game/player/player_animation_controller.hpp"
 
 #include "game/player/animation_type.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/math/math.hpp"

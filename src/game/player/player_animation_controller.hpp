@@ -2,7 +2,7 @@
 // Fires the blob's animator triggers, remembers the last state trigger so a one-off action (jump,
 // attack) can return to it, and sets the playback speed from the blob's size.
 #include "platform/anim/animator.hpp"
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 
 namespace jd {

@@ -5,6 +5,7 @@
 #include "game/player/animation_type.hpp"
 #include "game/player/player_animation_controller.hpp"
 #include "game/player/scale_controller.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/time.hpp"
@@ -57,7 +58,7 @@ PlayerAnimationController* PlayerMovement::PlayerAnimation() const {
     return gameObject()->GetComponentInChildren<PlayerAnimationController>(true);
 }
 
-void PlayerMovement::Start() { ForwardSpeed = 10.f; }
+void PlayerMovement::Start() { ForwardSpeed = kAISpeed; }
 
 void PlayerMovement::Update() {
     if (AIPlayer && !AIValue) {
@@ -183,8 +184,8 @@ void PlayerMovement::SpeedSlow() { MinMaxSpeed = kSlowSpeed; }
 void PlayerMovement::ChangeForwardSpeedOnRod(bool walkingOnRod) {
     MinMaxSpeed = walkingOnRod ? kRodSpeed : kNormalSpeed;
 }
-void PlayerMovement::SpeedUpAI() { ForwardSpeed = 20.f; }
-void PlayerMovement::ResetAISpeed() { ForwardSpeed = 10.f; }
+void PlayerMovement::SpeedUpAI() { ForwardSpeed = kAIBoostSpeed; }
+void PlayerMovement::ResetAISpeed() { ForwardSpeed = kAISpeed; }
 
 void PlayerMovement::Jump(float JumpPower, float time, Ease ease) {
     // The jump always animates the player's blob, whichever runner is launched.

@@ -3,7 +3,7 @@
 // forward speed; any part of the game halts and releases it through TempStop.
 #include "game/player/size_need.hpp"
 #include "platform/anim/animator.hpp"
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 #include "platform/math/math.hpp"
 #include "platform/physics/rigidbody.hpp"
@@ -27,9 +27,12 @@ public:
     static constexpr Vector2 kBoostSpeed{35.f, 45.f};
     static constexpr Vector2 kSlowSpeed{2.f, 3.f};
     static constexpr Vector2 kAfterResetSpeed{3.f, 15.f};  // past a trigger tagged "Reset"
+    // Forward speed before the size step writes one, and the AI runner's own: normal and on a speed pad.
+    static constexpr float kAISpeed = 10.f;
+    static constexpr float kAIBoostSpeed = 20.f;
 
     bool AIPlayer = false;
-    float ForwardSpeed = 10.f;
+    float ForwardSpeed = kAISpeed;
     // x: speed at full size, y: speed at the smallest size.
     Vector2 MinMaxSpeed = kNormalSpeed;
     Ref<Animator> AIanim;

@@ -4,14 +4,17 @@
 #include "game/game/game_manager.hpp"
 #include "game/player/player_animation_controller.hpp"
 #include "game/player/player_movement.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/time.hpp"
 
 namespace jd {
 
-namespace {
-constexpr float kStartSize = 0.35f;
+float ScaleController::CurrentPlayerScale() {
+    GameManager* gm = GameManager::Instance.get();
+    ScaleController* s = gm ? gm->scaleController.get() : nullptr;
+    return s ? s->PlayerScale : kStartSize;
 }
 
 JD_REGISTER_COMPONENT(ScaleController) {

@@ -1,7 +1,7 @@
 #pragma once
 // Turns the size slider into the blob's size: the visible scale eases toward the slider value while
 // the forward speed, the follow camera and the animation speed follow it at once.
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 #include "platform/math/math.hpp"
 #include "platform/ui/selectable.hpp"
@@ -15,6 +15,12 @@ class ScaleController : public Component {
 public:
     JD_COMPONENT(ScaleController)
 
+    // The size every attempt starts at (a slider value).
+    static constexpr float kStartSize = 0.35f;
+    // The attempt's blob size for everything that compares or copies sizes: PlayerScale of the game
+    // manager's size controller, else kStartSize (the size a blob without a controller keeps).
+    static float CurrentPlayerScale();
+
     // Scene data: the size slider (0..1), the blob's world scale at size 1, the easing rate per second.
     Ref<Slider> _ScaleSlider;
     float ScaleMuliplayer = 4.f;
@@ -23,7 +29,7 @@ public:
     // The slider value as last applied: the blob's size for everything that compares sizes.
     float PlayerScale = 0.f;
     // The requested size after clamping.
-    float _ScaleFactor = 0.35f;
+    float _ScaleFactor = kStartSize;
     // The size an enemy forces.
     float _value = 0.f;
     // False freezes the size (failure, finish, treasure); the treasure writes it directly.
@@ -57,10 +63,10 @@ private:
     PlayerMovement* Runner() const;
     PlayerAnimationController* Animation(PlayerMovement* runner) const;
 
-    Vector3 _playerScale{0.35f};
+    Vector3 _playerScale{kStartSize};
     bool Enemyhit = false;
     // Stands in for the slider's value when the scene gave none, so the size still holds together.
-    float noSliderValue_ = 0.35f;
+    float noSliderValue_ = kStartSize;
     mutable bool reportedNoSlider_ = false;
 };
 

@@ -7,6 +7,7 @@
 #include <xmmintrin.h>
 #endif
 
+#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/render/procedural_mesh.hpp"

@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/content/registry.hpp"
 #include "platform/core/transform.hpp"
 #include "platform/render/material.hpp"
 #include "platform/render/renderer.hpp"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/render/renderer.hpp"
 

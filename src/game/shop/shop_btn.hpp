@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 
 namespace jd {

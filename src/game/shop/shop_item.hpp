@@ -3,7 +3,7 @@
 // state is stored under "Character_" + ID.
 #include <string>
 
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 
 namespace jd {

@@ -1,6 +1,7 @@
 #include "game/shop/shop_items_on_player.hpp"
 
 #include "game/game/game_data.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/trace.hpp"
 #include "platform/prefs/player_prefs.hpp"

@@ -2,7 +2,7 @@
 // Puts the character shop's current item on the player's character.
 #include <vector>
 
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 
 namespace jd {

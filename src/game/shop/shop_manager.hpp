@@ -3,7 +3,7 @@
 // Item states live in the preference store ("Character_" + n, "CurrentCharacter", "LastCharacter").
 #include <vector>
 
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 
 namespace jd {

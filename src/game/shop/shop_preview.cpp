@@ -1,6 +1,7 @@
 #include "game/shop/shop_preview.hpp"
 
 #include "platform/camerarig/virtual_camera.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 
 #include "game/game/game_manager.hpp"

@@ -4,7 +4,7 @@
 // its sheet on every screen shape; closing the shop turns it back and hands the view back.
 #include <string>
 
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 #include "platform/math/math.hpp"
 

@@ -3,6 +3,7 @@
 #include "game/game/game_data.hpp"
 #include "game/shop/shop_manager.hpp"
 #include "game/shop/shop_system.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/trace.hpp"

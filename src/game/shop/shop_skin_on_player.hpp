@@ -3,7 +3,7 @@
 // bought in the shop is worn in every later run.
 #include <vector>
 
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 
 namespace jd {

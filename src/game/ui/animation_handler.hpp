@@ -3,7 +3,7 @@
 // out), chosen per element in content. Panels use them so nothing pops up or leaves without motion.
 #include <vector>
 
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/event.hpp"
 #include "platform/tween/ease.hpp"

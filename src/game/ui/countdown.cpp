@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/trace.hpp"

@@ -5,7 +5,7 @@
 // full-screen ad pauses the whole game, a hidden panel its own dial). A granted revive spends it.
 #include <vector>
 
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 #include "platform/tween/tween.hpp"
 

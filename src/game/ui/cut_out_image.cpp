@@ -1,5 +1,6 @@
 #include "game/ui/cut_out_image.hpp"
 
+#include "platform/content/registry.hpp"
 #include "platform/registration/ui_fields.hpp"
 #include "platform/render/material.hpp"
 #include "platform/ui/mask.hpp"

@@ -3,7 +3,7 @@
 // shape. Put it under a Mask; the mask's shape cuts it out.
 #include <memory>
 
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/ui/graphic.hpp"
 
 namespace jd {

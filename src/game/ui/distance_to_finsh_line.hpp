@@ -1,6 +1,6 @@
 #pragma once
 // The HUD bar that fills as the player nears the level's finish.
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 #include "platform/ui/graphic.hpp"
 

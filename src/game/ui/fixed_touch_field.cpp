@@ -1,5 +1,6 @@
 #include "game/ui/fixed_touch_field.hpp"
 
+#include "platform/content/registry.hpp"
 #include "platform/ui/input.hpp"
 
 namespace jd {

@@ -1,6 +1,6 @@
 #pragma once
 // The touch surface of the running screen: one finger only, and a hint while no finger is down.
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/ui/pointer_events.hpp"

@@ -2,6 +2,7 @@
 
 #include "game/effects/sound_manager.hpp"
 #include "game/game/game_manager.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/core/log.hpp"
 
 namespace jd {

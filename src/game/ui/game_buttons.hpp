@@ -1,7 +1,7 @@
 #pragma once
 // The HUD's way to the game manager: the start input and the restart button bind here, because
 // content bindings of the HUD reach only inside the HUD.
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 
 namespace jd {

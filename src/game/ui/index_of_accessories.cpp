@@ -1,4 +1,5 @@
 #include "game/ui/index_of_accessories.hpp"
+#include "platform/content/registry.hpp"
 
 namespace jd {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Tags an accessory preview with its item number in the character shop.
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 
 namespace jd {

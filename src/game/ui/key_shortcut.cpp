@@ -1,5 +1,6 @@
 #include "game/ui/key_shortcut.hpp"
 
+#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/time.hpp"

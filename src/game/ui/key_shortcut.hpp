@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/event.hpp"
 

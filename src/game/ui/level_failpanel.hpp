@@ -4,7 +4,7 @@
 // button restarts the level.
 #include <string>
 
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 
 namespace jd {

@@ -1,6 +1,7 @@
 #include "game/ui/performance.hpp"
 
 #include "game/game/game_data.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/core/time.hpp"
 #include "platform/core/trace.hpp"
 

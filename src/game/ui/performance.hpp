@@ -1,6 +1,6 @@
 #pragma once
 // Picks the graphics quality level from the device memory once, at start-up of its scene.
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 
 namespace jd {

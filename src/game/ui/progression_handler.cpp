@@ -2,6 +2,7 @@
 
 #include "game/game/game_data.hpp"
 #include "game/game/level_manager.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/ui/graphic.hpp"
 

@@ -1,7 +1,8 @@
 #pragma once
+// The HUD's level-progress row and the static finish counter that picks race levels.
 #include <vector>
 
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 #include "platform/ui/graphic.hpp"
 

@@ -2,6 +2,7 @@
 
 #include "game/game/game_manager.hpp"
 #include "game/player/player_movement.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/trace.hpp"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "game/effects/sound_manager.hpp"
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 
 namespace jd {

@@ -5,6 +5,7 @@
 #include "game/player/player_reward_control.hpp"
 #include "game/ui/reward_panels.hpp"
 #include "game/ui/ui_manager.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/random.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 // The pre-run shield offer: a 5-second shield for a rewarded ad. Entry 1 of the UI manager's
 // sheildOrAccessories; it closes itself on decline and on a granted reward.
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 
 namespace jd {

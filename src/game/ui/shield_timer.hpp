@@ -3,7 +3,7 @@
 // manager's StartShiledTimer starts it; its end runs the shield's own end.
 #include <functional>
 
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 #include "platform/tween/tween.hpp"
 

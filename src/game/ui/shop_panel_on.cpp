@@ -2,6 +2,7 @@
 
 #include "game/game/game_data.hpp"
 #include "game/ui/ui_manager.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 
 namespace jd {

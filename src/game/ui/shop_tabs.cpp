@@ -1,6 +1,7 @@
 #include "game/ui/shop_tabs.hpp"
 
 #include "game/ui/settings_panel.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/trace.hpp"

@@ -3,7 +3,7 @@
 // panel's own close, which the leave animation calls when it ends.
 #include <vector>
 
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 #include "platform/math/math.hpp"
 

@@ -8,6 +8,7 @@
 #include "game/ui/index_of_accessories.hpp"
 #include "game/ui/reward_panels.hpp"
 #include "game/ui/ui_manager.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/random.hpp"

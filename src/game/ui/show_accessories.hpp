@@ -3,7 +3,7 @@
 // unlocked and worn for a rewarded ad. With every item unlocked it hands over to the shield offer.
 #include <vector>
 
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 
 namespace jd {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/time.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 // A label that shows the frame rate from the smoothed frame time.
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 
 namespace jd {

@@ -5,6 +5,7 @@
 #include "game/game/game_manager.hpp"
 #include "game/player/player_movement.hpp"
 #include "game/player/scale_controller.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/time.hpp"
 #include "platform/core/trace.hpp"

@@ -3,7 +3,7 @@
 // stands still, a bubble beside the knob points up ("GROW") or down ("SHRINK") and bobs toward the end
 // the slider must go; it is gone as soon as the blob runs again or the slider is hidden.
 #include "game/player/size_need.hpp"
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 #include "platform/math/math.hpp"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The tutorial's hand on the HUD: it sweeps from the size slider's knob toward one end of the slider,
 // again and again from wherever the knob is now, until a tutorial point lets the run go on.
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 #include "platform/math/math.hpp"
 #include "platform/tween/tween.hpp"

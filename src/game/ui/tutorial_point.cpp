@@ -5,6 +5,7 @@
 #include "game/player/player_movement.hpp"
 #include "game/player/scale_controller.hpp"
 #include "game/ui/tutorial_hand.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/trace.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 // A tutorial stop on the track of the first two levels: a blob that reaches it at the wrong size halts
 // while the hand shows the slider drag, and runs on in the first frame its size passes the target.
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 
 namespace jd {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/game/game_data.hpp"
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/game_object.hpp"
 

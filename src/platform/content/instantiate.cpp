@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "platform/content/detail/template_data.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/content/template.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"

@@ -1,7 +1,8 @@
 #pragma once
 // The component registry: the names, fields and bindable methods content may use.
 //
-// Each type registers in its own source file:
+// Each type declares itself in its header with JD_COMPONENT (component_decl.hpp, which is all a header
+// needs) and registers in its own source file, the one place that includes this header:
 //
 //   class SceneFader : public Component {
 //       JD_COMPONENT(SceneFader)
@@ -36,6 +37,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/event.hpp"
 #include "platform/core/game_object.hpp"
@@ -44,24 +46,6 @@
 #include "platform/math/math.hpp"
 
 namespace jd {
-
-// {"material": "Jelly"}, {"sprite": "Star"}, {"clip": "pop"}: an asset named in content. Which kind a
-// field needs is the owning module's business; the loader keeps the kind so it can check.
-enum class AssetKind : uint8_t { None, Material, Sprite, Clip };
-struct AssetName {
-    AssetKind kind = AssetKind::None;
-    std::string name;
-    bool empty() const { return name.empty(); }
-    friend bool operator==(const AssetName&, const AssetName&) = default;
-};
-
-// {"template": "levels/level01"}: a template path (without extension), loaded with Resources when needed.
-struct TemplateRef {
-    std::string path;
-    bool empty() const { return path.empty(); }
-    friend bool operator==(const TemplateRef&, const TemplateRef&) = default;
-};
-
 namespace content {
 
 enum class ValueKind : uint8_t {
@@ -156,9 +140,6 @@ struct ComponentType {
     bool IsA(const ComponentType& other) const { return other.catches && thrower && other.catches(thrower); }
 };
 
-template <class T>
-class TypeBuilder;
-
 class Registry {
 public:
     static const ComponentType* Find(std::string_view name);
@@ -199,11 +180,6 @@ private:
 };
 
 namespace detail {
-
-constexpr std::string_view ShortName(std::string_view n) {
-    size_t p = n.rfind("::");
-    return p == std::string_view::npos ? n : n.substr(p + 2);
-}
 
 template <class T>
 struct IsVector : std::false_type {};
@@ -571,12 +547,6 @@ int Registry::DeclareEnum(const char* macroName, std::initializer_list<std::pair
 
 #define JD_CONTENT_CAT2(a, b) a##b
 #define JD_CONTENT_CAT(a, b) JD_CONTENT_CAT2(a, b)
-
-// Inside the class body: names the type for TypeName() and the registry. Leaves the access public.
-#define JD_COMPONENT(T)                                                                                   \
-public:                                                                                                   \
-    static constexpr std::string_view StaticTypeName() { return ::jd::content::detail::ShortName(#T); } \
-    std::string_view TypeName() const override { return StaticTypeName(); }
 
 // At namespace scope in the type's source file, followed by the registration body. The names are numbered
 // by __COUNTER__, not __LINE__, so that sources built together as one unit never clash.

@@ -9,6 +9,7 @@
 
 #include "platform/content/detail/json_reader.hpp"
 #include "platform/content/detail/template_data.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/core/file_text.hpp"
 #include "platform/core/log.hpp"
 

@@ -1,4 +1,5 @@
 #pragma once
+// GameObject: a named, tagged object of a scene with one Transform and its ordered components.
 #include <memory>
 #include <string>
 #include <vector>

@@ -1,4 +1,5 @@
 #pragma once
+// The shared materials content names, read from assets/materials.json.
 #include <string>
 
 namespace jd {

@@ -1,8 +1,9 @@
 #pragma once
+// The base of the two ad network adapters: what AdsManager asks of a network, and banner widths.
 #include <string>
 #include <utility>
 
-#include "game/monetization/thread_dispatcher.hpp"
+#include "game/monetization/services/thread_dispatcher.hpp"
 #include "platform/core/component.hpp"
 #include "platform/services/ad_network_client.hpp"
 

@@ -1,10 +1,11 @@
 #include "game/monetization/networks/ad_network_primary.hpp"
 
-#include "game/monetization/ad_constants.hpp"
-#include "game/monetization/ads_manager.hpp"
-#include "game/monetization/analytics_manager.hpp"
-#include "game/monetization/monetization_logger.hpp"
-#include "game/monetization/thread_dispatcher.hpp"
+#include "game/monetization/ads/ad_constants.hpp"
+#include "game/monetization/ads/ads_manager.hpp"
+#include "game/monetization/services/analytics_manager.hpp"
+#include "game/monetization/services/monetization_logger.hpp"
+#include "game/monetization/services/thread_dispatcher.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/services/ad_network_client.hpp"
 
 namespace jd {

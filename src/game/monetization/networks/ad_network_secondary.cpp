@@ -2,10 +2,11 @@
 
 #include <map>
 
-#include "game/monetization/ads_manager.hpp"
-#include "game/monetization/analytics_manager.hpp"
-#include "game/monetization/monetization_logger.hpp"
-#include "game/monetization/thread_dispatcher.hpp"
+#include "game/monetization/ads/ads_manager.hpp"
+#include "game/monetization/services/analytics_manager.hpp"
+#include "game/monetization/services/monetization_logger.hpp"
+#include "game/monetization/services/thread_dispatcher.hpp"
+#include "platform/content/registry.hpp"
 #include "platform/prefs/player_prefs.hpp"
 #include "platform/services/ad_network_client.hpp"
 

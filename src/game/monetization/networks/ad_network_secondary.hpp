@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/monetization/networks/ad_network_base.hpp"
-#include "platform/content/registry.hpp"
+#include "platform/content/component_decl.hpp"
 
 namespace jd {
 

@@ -1,6 +1,6 @@
 #include "game/monetization/networks/banner_handover.hpp"
 
-#include "game/monetization/ads_manager.hpp"
+#include "game/monetization/ads/ads_manager.hpp"
 #include "game/monetization/networks/ad_network_primary.hpp"
 #include "game/monetization/networks/ad_network_secondary.hpp"
 

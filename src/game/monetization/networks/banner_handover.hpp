@@ -1,4 +1,5 @@
 #pragma once
+// Which network's banner is shown: the primary one when loaded, else the secondary one.
 
 namespace jd {
 

@@ -1,4 +1,5 @@
 #pragma once
+// Private to content: the parsed scene files, read once and kept.
 #include <memory>
 #include <string>
 

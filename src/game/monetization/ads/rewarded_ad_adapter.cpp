@@ -1,0 +1,26 @@
+#include "game/monetization/ads/rewarded_ad_adapter.hpp"
+
+#include "game/monetization/ads/ads_manager.hpp"
+#include "platform/content/registry.hpp"
+
+namespace jd {
+
+JD_REGISTER_COMPONENT(RewardedAdAdapter) {
+    t.Field("PlacementName", &RewardedAdAdapter::PlacementName);
+    t.Event("OnRewardComplete", &RewardedAdAdapter::OnRewardComplete);
+    t.Method("CallRewardedAd", &RewardedAdAdapter::CallRewardedAd);
+}
+
+// The adapter may be gone (its scene reloaded) by the time the reward comes: then nothing runs.
+void RewardedAdAdapter::CallRewardedAd() {
+    AdsManager* ads = AdsManager::Instance.get();
+    if (!ads) return;
+    Ref<RewardedAdAdapter> self = this;
+    ads->ShowRewarded(
+        [self] {
+            if (RewardedAdAdapter* a = self.get()) a->OnRewardComplete.Invoke();
+        },
+        PlacementName);
+}
+
+}  // namespace jd
