@@ -272,7 +272,7 @@ TEST(ShopPanelTest, EscapeClosesTheShopWithoutOpeningTheSettings) {
 // however the shop closes, and comes back for the run.
 TEST(ShopPanelTest, TheSliderIsPutAwayWhileTheShopIsUp) {
     const char* slider = "Canvas/ScalePanel";
-    test::GameScene g;
+    test::GameUIScene g;
     g.Launch(3);
     ASSERT_TRUE(g.Shown(slider));
     OpenShop(g);
