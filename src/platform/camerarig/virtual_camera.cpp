@@ -38,13 +38,22 @@ float SegmentEntry(const Bounds& box, const Vector3& from, const Vector3& dir) {
 }
 }  // namespace
 
+const std::vector<Ref<Renderer>>& CameraObstacle::Renderers() const {
+    if (!found_) {
+        std::vector<Renderer*> all;
+        gameObject()->GetComponentsInChildren<Renderer>(all, true);
+        renderers_.assign(all.begin(), all.end());
+        found_ = true;
+    }
+    return renderers_;
+}
+
 Bounds CameraObstacle::WorldBounds() const {
-    std::vector<Renderer*> renderers;
-    gameObject()->GetComponentsInChildren<Renderer>(renderers);
     Bounds all;
     bool any = false;
-    for (Renderer* r : renderers) {
-        if (!r->enabled()) continue;
+    for (const Ref<Renderer>& ref : Renderers()) {
+        Renderer* r = ref.get();
+        if (!r || !r->enabled() || !r->gameObject()->activeInHierarchy()) continue;
         Bounds b = r->bounds();
         if (any) all.Encapsulate(b); else all = b;
         any = true;
@@ -56,11 +65,9 @@ Bounds CameraObstacle::WorldBounds() const {
 void CameraObstacle::SetSeeThrough(float amount) {
     amount = math::Clamp01(amount);
     if (amount == seeThrough_) return;
-    if (placed_.empty()) {
-        std::vector<Renderer*> renderers;
-        gameObject()->GetComponentsInChildren<Renderer>(renderers, true);
-        for (Renderer* r : renderers) placed_.emplace_back(r, r->material()->transparency);
-    }
+    if (placed_.empty())
+        for (const Ref<Renderer>& ref : Renderers())
+            if (Renderer* r = ref.get()) placed_.emplace_back(r, r->material()->transparency);
     seeThrough_ = amount;
     constexpr float kMost = 0.75f;  // a hint of the piece stays, so it does not seem to vanish
     for (auto& [ref, placed] : placed_)
