@@ -2,8 +2,9 @@
 // second, tweens and routines, no drawing.
 //
 // BM_RealLevel plays level 1 of the game scene, built exactly as the app builds it, with the runner
-// started by two taps (the first start input of a load is swallowed). When the runner reaches the chest
-// the scene is reloaded (untimed) and started again, so every timed frame is a frame of running.
+// started by two taps (the first start input of a load is swallowed) and sized by the autoplay bot, which
+// takes it through the tutorial stops that halt a runner of the wrong size. When the runner reaches the
+// chest the scene is reloaded (untimed) and started again, so every timed frame is a frame of running.
 //
 // BM_SyntheticLevel is a runner on a 400-unit track with N of each kind of content a level holds:
 // static obstacles, trigger zones, resting crates and behaviours easing something every frame.
@@ -22,6 +23,7 @@
 
 #include "bench_engine.hpp"
 #include "log_counter.hpp"
+#include "game/bot/size_bot.hpp"
 #include "game/game/game_manager.hpp"
 #include "platform/audio/sound_synth.hpp"
 #include "platform/content/scene_loader.hpp"
@@ -79,6 +81,9 @@ struct Game : bench::GameEngine {
 void BM_RealLevel(benchmark::State& state) {
     LogCounter logs;
     Game game;
+    GameObject* botObject = game.engine->CreateGameObject("Autoplay");
+    game.engine->DontDestroyOnLoad(botObject);
+    botObject->AddComponent<SizeBot>();
     if (!game.LoadAndStart()) {
         state.SkipWithError("the game scene did not start a run after four taps");
         return;
