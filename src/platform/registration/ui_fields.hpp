@@ -9,6 +9,7 @@ template <class I>
 void ImageFields(content::TypeBuilder<I>& t) {
     t.Field("color", &I::color);
     t.Field("raycastTarget", &I::raycastTarget);
+    t.Field("underSafeArea", &I::underSafeArea);
     t.Field("sprite", &I::sprite);
     t.Field("imageType", &I::type);  // "type" names the component in content
     t.Field("fillMethod", &I::fillMethod);

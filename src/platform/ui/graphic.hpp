@@ -20,6 +20,10 @@ public:
     Color color = Color::White();
     // Off: pointers pass through to whatever is below.
     bool raycastTarget = true;
+    // A panel's full-screen dim: where it reaches the edge of the part of the screen the UI keeps (above
+    // the banner's strip, below a top one), it is drawn on over the strip to the screen's edge, so the
+    // strip is not left bright under a popup. Layout and touches stay as they are.
+    bool underSafeArea = false;
 
     RectTransform* rectTransform() const;
     // The nearest canvas above (or on) this object, none when it is not inside one.

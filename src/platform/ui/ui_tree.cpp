@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/input.hpp"
+#include "platform/ui/rect_transform.hpp"
 
 namespace jd {
 
@@ -108,6 +109,19 @@ bool Hittable(const Graphic& g, const GroupState& groups) {
     return g.raycastTarget && groups.blocksRaycasts && groups.alpha > 0.f;
 }
 
+// `r` carried on to the screen's edge past the safe-area strips it reaches.
+Rect UnderStrips(Rect r) {
+    constexpr float e = 0.5f;
+    const Vector2 screen = Screen::size();
+    const float bottom = SafeArea::Bottom(screen), top = SafeArea::Top(screen);
+    if (bottom > 0.f && r.yMin() <= bottom + e && r.yMax() > bottom) {
+        r.height += r.y;
+        r.y = 0.f;
+    }
+    if (top > 0.f && r.yMax() >= screen.y - top - e && r.yMin() < screen.y - top) r.height = screen.y - r.y;
+    return r;
+}
+
 }  // namespace
 
 void UITree::CollectDrawList(std::vector<UIDrawItem>& out) {
@@ -115,7 +129,7 @@ void UITree::CollectDrawList(std::vector<UIDrawItem>& out) {
     Walk([&](Graphic& g, const Rect& r, const GroupState& groups, WalkState& ws, bool unmask) {
         UIDrawItem item;
         item.graphic = &g;
-        item.screenRect = r;
+        item.screenRect = g.underSafeArea ? UnderStrips(r) : r;
         item.color = g.TintedColor();
         item.color.a *= groups.alpha;
         item.sortingOrder = ws.sortingOrder;

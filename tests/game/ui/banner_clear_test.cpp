@@ -19,6 +19,7 @@
 #include "platform/services/ad_network_client.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/selectable.hpp"
+#include "platform/ui/ui_tree.hpp"
 
 using namespace jd;
 
@@ -62,6 +63,26 @@ struct BannerWorld : test::GameUIScene {
         }
         EXPECT_GT(controls, 0) << "something to touch on this screen";
     }
+
+    // A popup's dim reaches the screen's edge: every translucent layer across the whole width just above
+    // the banner's strip goes on over the strip, so the strip is not left bright under the popup.
+    void ExpectTheDimCoversTheStrip(const char* screen) {
+        SCOPED_TRACE(screen);
+        std::vector<UIDrawItem> items;
+        UITree::CollectDrawList(items);
+        const float w = float(Screen::width);
+        const Vector2 above(w * 0.5f, banner.yMax() + 2.f), in(w * 0.5f, banner.yMax() * 0.5f);
+        int dims = 0;
+        for (const UIDrawItem& d : items) {
+            const Graphic* g = d.graphic.get();
+            if (!g || ClientScreen(g->gameObject())) continue;
+            const Rect& r = d.screenRect;
+            if (d.color.a <= 0.01f || d.color.a >= 0.99f || r.width < w - 1.f || !r.Contains(above)) continue;
+            ++dims;
+            EXPECT_TRUE(r.Contains(in)) << g->gameObject()->path() << " dims the screen down to the banner's strip only";
+        }
+        EXPECT_GT(dims, 0) << "a popup dims the game behind it";
+    }
 };
 
 }  // namespace
@@ -90,23 +111,28 @@ TEST(BannerClearTest, EveryControlOfEveryScreenKeepsClearOfTheBanner) {
         for (size_t i = 0; i < ui->sheildOrAccessories.size(); ++i) {
             ui->sheildOrAccessories[i]->SetActive(true);
             g.Seconds(0.6);
-            g.ExpectClearOfTheBanner(i == 0 ? "waiting screen with the accessory offer" : "waiting screen with the shield offer");
+            const char* offer = i == 0 ? "waiting screen with the accessory offer" : "waiting screen with the shield offer";
+            g.ExpectClearOfTheBanner(offer);
+            g.ExpectTheDimCoversTheStrip(offer);
             ui->sheildOrAccessories[i]->SetActive(false);
         }
         g.Frames(2);  // the rating popup's turn
         ASSERT_TRUE(FakeRating::instance && FakeRating::instance->Shown());
         g.Seconds(0.6);
         g.ExpectClearOfTheBanner("rating popup");
+        g.ExpectTheDimCoversTheStrip("rating popup");
         FakeRating::instance->Close();
 
         ui->Tutorialpanel->SetActive(true);
         g.Seconds(0.6);
         g.ExpectClearOfTheBanner("first-launch tutorial");
+        g.ExpectTheDimCoversTheStrip("first-launch tutorial");
         ui->Tutorialpanel->SetActive(false);
 
         ASSERT_TRUE(g.Click("Canvas/ShopBtn"));
         g.Seconds(0.6);
         g.ExpectClearOfTheBanner("shop, items");
+        g.ExpectTheDimCoversTheStrip("shop, items");
         ASSERT_TRUE(g.Click("Canvas/ShopPanel/Sheet/SkinsTab"));
         ASSERT_TRUE(g.Click("Canvas/ShopPanel/Sheet/Skins/Grid/Skin5/Locked"));
         g.Seconds(0.3);
@@ -117,6 +143,7 @@ TEST(BannerClearTest, EveryControlOfEveryScreenKeepsClearOfTheBanner) {
         ASSERT_TRUE(g.Click("Canvas/SettingsButton"));
         g.Seconds(0.6);
         g.ExpectClearOfTheBanner("settings");
+        g.ExpectTheDimCoversTheStrip("settings");
         ui->HandleSettingsPanel(false);
         g.Seconds(0.6);
 
@@ -127,14 +154,17 @@ TEST(BannerClearTest, EveryControlOfEveryScreenKeepsClearOfTheBanner) {
         ui->EnableTreasurePanelOperation({}, nullptr, nullptr);
         g.Seconds(0.6);
         g.ExpectClearOfTheBanner("treasure offer");
+        g.ExpectTheDimCoversTheStrip("treasure offer");
         ui->OnTreasureFailed();
         g.Seconds(0.6);
 
         g.gm()->LvlFail("All BodyParts Have Removed");
         g.Seconds(5.0);
         g.ExpectClearOfTheBanner("fail panel, revive offer");
+        g.ExpectTheDimCoversTheStrip("fail panel, revive offer");
         g.Seconds(5.5);
         g.ExpectClearOfTheBanner("fail panel, skip");
+        g.ExpectTheDimCoversTheStrip("fail panel, skip");
 
         AdsManager* ads = AdsManager::Instance.get();
         ASSERT_TRUE(ads && ads->InternetPanel);
@@ -142,6 +172,7 @@ TEST(BannerClearTest, EveryControlOfEveryScreenKeepsClearOfTheBanner) {
         g.Seconds(0.6);
         ASSERT_TRUE(ads->InternetPanel->Panel) << "the no-internet popup is up";
         g.ExpectClearOfTheBanner("no-internet popup");
+        g.ExpectTheDimCoversTheStrip("no-internet popup");
         ads->InternetPanel->Hide(true);
         g.Frames(2);
 
@@ -150,6 +181,7 @@ TEST(BannerClearTest, EveryControlOfEveryScreenKeepsClearOfTheBanner) {
         blocker->ShowPopup(true);
         g.Frames(1);
         g.ExpectClearOfTheBanner("ad-blocker popup");
+        g.ExpectTheDimCoversTheStrip("ad-blocker popup");
         blocker->ShowPopup(false);
 
         for (const char* expected : {"Canvas/StartWithShieldBtn", "Canvas/ShopPanel/Sheet/Skins/Grid/Skin5/SelectedLocked/Ad",
