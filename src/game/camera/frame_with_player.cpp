@@ -24,18 +24,6 @@ JD_REGISTER_COMPONENT(FrameWithPlayer) {
 
 namespace {
 
-bool Encapsulate(const GameObject* root, Bounds& out, bool any) {
-    std::vector<MeshRenderer*> rs;
-    root->GetComponentsInChildren<MeshRenderer>(rs);
-    for (const MeshRenderer* r : rs) {
-        if (!r->enabled()) continue;
-        if (!any) out = r->bounds();
-        else out.Encapsulate(r->bounds());
-        any = true;
-    }
-    return any;
-}
-
 struct View {
     Vector3 f, r, u;
     float tanH, tanV;
@@ -67,10 +55,10 @@ void FrameWithPlayer::Update() {
     GameManager* gm = GameManager::Instance.get();
     PlayerMovement* runner = gm ? gm->playerMovement.get() : nullptr;
     Bounds blob;
-    if (!runner || !Encapsulate(runner->gameObject(), blob, false)) return;
+    if (!runner || !MeshBounds(*runner->gameObject(), blob)) return;
     Bounds all = blob;
     for (const Ref<Transform>& t : targets)
-        if (Transform* tt = t.get()) Encapsulate(tt->gameObject(), all, true);
+        if (Transform* tt = t.get()) MeshBounds(*tt->gameObject(), all, false, true);
 
     // The largest band of the screen's height that none of the shown UI covers.
     const float H = float(std::max(Screen::height, 1));

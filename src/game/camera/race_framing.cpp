@@ -29,26 +29,6 @@ JD_REGISTER_COMPONENT(RaceFraming) {
     t.Field("smoothTime", &RaceFraming::smoothTime);
 }
 
-namespace {
-
-// Everything drawn under a runner, as one world box; false when nothing is drawn.
-bool BoundsOf(const GameObject* root, Bounds& out) {
-    static std::vector<MeshRenderer*> rs;
-    rs.clear();
-    root->GetComponentsInChildren<MeshRenderer>(rs, true);
-    bool any = false;
-    for (const MeshRenderer* r : rs) {
-        if (!r->gameObject()->activeInHierarchy()) continue;
-        Bounds b = r->bounds();
-        if (!any) out = b;
-        else out.Encapsulate(b);
-        any = true;
-    }
-    return any;
-}
-
-}  // namespace
-
 void RaceFraming::Awake() {
     offset_ = gameObject()->AddComponent<CameraOffset>();
     camera_ = gameObject()->GetComponent<VirtualCamera>();
@@ -155,7 +135,7 @@ void RaceFraming::Update() {
     const bool racing = running && ai && ai->gameObject()->activeInHierarchy();
     Fit target;
     Bounds mine;
-    if (running && BoundsOf(me->gameObject(), mine)) {
+    if (running && MeshBounds(*me->gameObject(), mine, true)) {
         const float dt = Time::deltaTime;
         // The follow camera's pose without this framing's share of it, and how fast its offset from the
         // blob glides (toward another size's place).
@@ -170,7 +150,7 @@ void RaceFraming::Update() {
         std::vector<Bounds> boxes{mine, GrownAsSet(mine)};
         if (racing) {
             Bounds opp;
-            if (BoundsOf(ai->gameObject(), opp)) {
+            if (MeshBounds(*ai->gameObject(), opp, true)) {
                 const float lead = opp.center.z - mine.center.z;
                 if (hadLead_ && dt > 0.f) {
                     const float k = math::Clamp01(dt * 8.f);

@@ -28,19 +28,6 @@ JD_REGISTER_COMPONENT(FinishFraming) {
 
 namespace {
 
-bool BoxOf(const GameObject* root, Bounds& out) {
-    std::vector<MeshRenderer*> rs;
-    root->GetComponentsInChildren<MeshRenderer>(rs);
-    bool any = false;
-    for (const MeshRenderer* r : rs) {
-        if (!r->enabled()) continue;
-        if (!any) out = r->bounds();
-        else out.Encapsulate(r->bounds());
-        any = true;
-    }
-    return any;
-}
-
 // The highest (or lowest) angle above the view's axis, in degrees, of the box's corners.
 float Elevation(const Transform* cam, const Bounds& b, bool highest) {
     float best = highest ? -90.f : 90.f;
@@ -68,7 +55,7 @@ void FinishFraming::LateUpdate() {
         const GameObject* what = chest ? chest->gameObject() : gameObject();
         const GameObject* bar = GameObject::Find(hud);
         const RectTransform* rt = bar ? RectTransform::On(bar) : nullptr;
-        if (!rt || !player || !BoxOf(what, box) || !BoxOf(player, blob)) return;
+        if (!rt || !player || !MeshBounds(*what, box) || !MeshBounds(*player, blob)) return;
         box.Encapsulate(Bounds{box.center + Vector3(0.f, box.extents.y + headroom, 0.f), Vector3(0.f)});
         const float H = float(std::max(Screen::height, 1));
         const float tanV = std::tan(cam->fieldOfView * 0.5f * math::Deg2Rad);

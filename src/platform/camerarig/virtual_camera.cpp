@@ -38,36 +38,20 @@ float SegmentEntry(const Bounds& box, const Vector3& from, const Vector3& dir) {
 }
 }  // namespace
 
-const std::vector<Ref<Renderer>>& CameraObstacle::Renderers() const {
-    if (!found_) {
-        std::vector<Renderer*> all;
-        gameObject()->GetComponentsInChildren<Renderer>(all, true);
-        renderers_.assign(all.begin(), all.end());
-        found_ = true;
-    }
-    return renderers_;
-}
-
 Bounds CameraObstacle::WorldBounds() const {
     Bounds all;
-    bool any = false;
-    for (const Ref<Renderer>& ref : Renderers()) {
-        Renderer* r = ref.get();
-        if (!r || !r->enabled() || !r->gameObject()->activeInHierarchy()) continue;
-        Bounds b = r->bounds();
-        if (any) all.Encapsulate(b); else all = b;
-        any = true;
-    }
-    if (!any) all.center = transform()->position();
+    if (!MeshBounds(*gameObject(), all)) all.center = transform()->position();
     return all;
 }
 
 void CameraObstacle::SetSeeThrough(float amount) {
     amount = math::Clamp01(amount);
     if (amount == seeThrough_) return;
-    if (placed_.empty())
-        for (const Ref<Renderer>& ref : Renderers())
-            if (Renderer* r = ref.get()) placed_.emplace_back(r, r->material()->transparency);
+    if (placed_.empty()) {
+        std::vector<Renderer*> renderers;
+        gameObject()->GetComponentsInChildren<Renderer>(renderers, true);
+        for (Renderer* r : renderers) placed_.emplace_back(r, r->material()->transparency);
+    }
     seeThrough_ = amount;
     constexpr float kMost = 0.75f;  // a hint of the piece stays, so it does not seem to vanish
     for (auto& [ref, placed] : placed_)
@@ -84,11 +68,17 @@ Vector3 CameraCollider::Resolve(const Vector3& target, const Vector3& wanted, fl
     const Vector3 line = wanted - target;
     float allowed = 1.f;
     const float fade = fadeTime > 0.f ? dt / fadeTime : 1.f;
+    // A piece's parts lie within a few units of its own place: the far ones are passed over unmeasured.
+    constexpr float kReach = 10.f;
+    const float near = glm::length(line) + kReach + margin;
     for (CameraObstacle* o : CameraObstacle::Enabled()) {
-        Bounds box = o->WorldBounds();
-        box.extents += Vector3(margin);
-        // A target inside the box cannot be seen from anywhere near; moving in would not help.
-        const float entry = box.Contains(target) ? 1.f : SegmentEntry(box, target, line);
+        float entry = 1.f;
+        if (glm::distance(o->transform()->position(), target) < near) {
+            Bounds box = o->WorldBounds();
+            box.extents += Vector3(margin);
+            // A target inside the box cannot be seen from anywhere near; moving in would not help.
+            if (!box.Contains(target)) entry = SegmentEntry(box, target, line);
+        }
         if (!keepPose) allowed = std::min(allowed, entry);
         const float goal = keepPose && entry < 1.f ? 1.f : 0.f;
         const float now = o->seeThrough();

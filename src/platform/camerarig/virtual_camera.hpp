@@ -45,13 +45,7 @@ public:
     void OnDisable() override;
 
 private:
-    // Its renderers and its children's, found once: a vehicle's parts stay the same, and the camera asks
-    // for the box every frame.
-    const std::vector<Ref<Renderer>>& Renderers() const;
-
     static inline EnabledList<CameraObstacle> enabled_;
-    mutable std::vector<Ref<Renderer>> renderers_;
-    mutable bool found_ = false;
     float seeThrough_ = 0.f;
     std::vector<std::pair<Ref<Renderer>, float>> placed_;  // each renderer's transparency as placed
 };

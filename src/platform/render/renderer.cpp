@@ -36,6 +36,20 @@ std::shared_ptr<Material> Renderer::material() {
 
 Bounds Renderer::bounds() const { return localBounds().Transformed(transform()->localToWorldMatrix()); }
 
+bool MeshBounds(const GameObject& root, Bounds& out, bool switchedOffToo, bool grow) {
+    static thread_local std::vector<MeshRenderer*> rs;  // asked every frame: no allocation
+    rs.clear();
+    root.GetComponentsInChildren<MeshRenderer>(rs);
+    bool any = false;
+    for (const MeshRenderer* r : rs) {
+        if (!switchedOffToo && !r->enabled()) continue;
+        if (grow || any) out.Encapsulate(r->bounds());
+        else out = r->bounds();
+        any = true;
+    }
+    return any;
+}
+
 Bounds MeshRenderer::localBounds() const {
     if (mesh != PrimitiveMesh::Custom) return PrimitiveBounds(mesh);
     auto* pm = GetComponent<ProceduralMesh>();

@@ -48,4 +48,9 @@ public:
     Bounds localBounds() const override;
 };
 
+// The world box around the mesh renderers on `root` and its active children: those that draw, and with
+// `switchedOffToo` those switched off as well (a runner hidden for a moment still has a place). Grows
+// `out` when `grow`, else replaces it. False when there is none.
+bool MeshBounds(const GameObject& root, Bounds& out, bool switchedOffToo = false, bool grow = false);
+
 }  // namespace jd

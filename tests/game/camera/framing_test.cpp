@@ -450,8 +450,6 @@ TEST(FramingTest, AVehicleNeverHidesTheBlobNorHasTheCameraInside) {
         for (const CameraObstacle* o : pieces) lastZ = std::max(lastZ, o->WorldBounds().max().z);
         GameObject* player = ui::FindByPath("Player");
         GameObject* blob = ui::FindByPath("Player/Blob");
-        std::vector<MeshRenderer*> parts;
-        blob->GetComponentsInChildren(parts);
         std::vector<int> hiding(pieces.size(), 0);  // frames in a row each has stood across the line
         std::vector<std::vector<std::pair<MeshRenderer*, float>>> placedOf;
         for (const CameraObstacle* o : pieces) {
@@ -464,8 +462,8 @@ TEST(FramingTest, AVehicleNeverHidesTheBlobNorHasTheCameraInside) {
         for (int frame = 0; frame < 60 * 60 && g.Running() && player->transform()->position().z < lastZ + 6.f; ++frame) {
             g.Frames(1);
             const Vector3 eye = Camera::main()->transform()->position();
-            Bounds body = parts.front()->bounds();
-            for (const MeshRenderer* r : parts) body.Encapsulate(r->bounds());
+            Bounds body;
+            ASSERT_TRUE(MeshBounds(*blob, body));
             for (size_t k = 0; k < pieces.size(); ++k) {
                 const CameraObstacle* o = pieces[k];
                 const Bounds box = o->WorldBounds();
