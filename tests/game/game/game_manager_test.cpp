@@ -34,10 +34,6 @@ struct FlowWorld : test::GameWorld {
         for (const char* n : {"a", "b", "race"}) std::ofstream(root / "templates/levels" / (std::string(n) + ".json")) << "{\"name\": \"" << n << "\"}";
         Content::SetRoot(root.string());
         Resources::ClearCache();
-        ProgressionHandler::count = 0;
-        GameManager::Instance.reset();
-        SceneFader::Instance.reset();
-        AdTimer::Instance.reset();
 
         GameObject* fader = Make("Fader");
         fader->AddComponent<SceneFader>()->fadeImage = fader->AddComponent<Image>();

@@ -26,8 +26,6 @@ struct Catalogue : test::GameWorld {
         };
         Content::SetRoot(root.string());
         Resources::ClearCache();
-        ProgressionHandler::count = 0;
-        LevelManager::ForcedLevelID.reset();
         for (int i = 0; i < rows; ++i) write("row" + std::to_string(i));
         for (int i = 0; i < 3; ++i) write("race" + std::to_string(i));
         for (int i = 0; i < rows; ++i) normal.push_back({"levels/row" + std::to_string(i), {0, 0, float(i)}, {}, {}});

@@ -208,13 +208,13 @@ TEST(AdBlockerTest, OnlyABlockersOutcomeCountsAsABlock) {
         {"a failed secure connection", "https://" + local + "/adsbygoogle.js", 200, HttpFailure::Tls, false},
         {"plain http beyond this machine", "http://ads.example.com/adsbygoogle.js", 200, HttpFailure::Refused, false},
     };
-    AdBlockerDetector::ConnectSeconds = 0.5;
-    AdBlockerDetector::TimeLimitSeconds = 0.5;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         server.status = c.status;
         EXPECT_EQ(HttpGet({c.url, 0.5, 0.5, 64 * 1024}).failure, c.failure);
-        BlockerWorld w;
+        BlockerWorld w;  // the probe's settings at their start values; these cases wait half a second
+        AdBlockerDetector::ConnectSeconds = 0.5;
+        AdBlockerDetector::TimeLimitSeconds = 0.5;
         AdBlockerDetector::ProbeAddress = c.url;
         w.SceneChange();
         w.Seconds(0.5);
@@ -226,8 +226,6 @@ TEST(AdBlockerTest, OnlyABlockersOutcomeCountsAsABlock) {
             answers += l.find(std::string("\"failure\":\"") + HttpFailureName(c.failure) + "\"") != std::string::npos;
         EXPECT_EQ(answers, 1);
     }
-    AdBlockerDetector::ConnectSeconds = 3.0;
-    AdBlockerDetector::TimeLimitSeconds = 5.0;
 }
 
 // The rule by libcurl's result code, for the outcomes a machine cannot stage: a connect timeout is code

@@ -102,8 +102,6 @@ TEST(CutOutImageTest, HudSpotlightLeavesTheSizeSliderClear) {
     Screen::height = 1920;
     Content::SetRoot(JD_SOURCE_DIR "/assets");
     Resources::ClearCache();
-    UIManager::insance.reset();
-    GameManager::Instance.reset();
     w.Make("EventSystem")->AddComponent<EventSystem>();
     GameObject* root = Instantiate(Resources::Load("ui/hud"));
     ASSERT_NE(root, nullptr);

@@ -28,9 +28,6 @@ struct Hud : test::GameWorld {
         Screen::height = 1920;
         Content::SetRoot(JD_SOURCE_DIR "/assets");
         Resources::ClearCache();
-        UIManager::insance.reset();
-        GameManager::Instance.reset();
-        ProgressionHandler::count = 0;
         Make("EventSystem")->AddComponent<EventSystem>();
     }
     GameObject* Build() {
