@@ -7,7 +7,13 @@ dir=$2
 rm -rf "$dir"
 mkdir -p "$dir/small" "$dir/large"
 run() {
-    "$bin" --scene 1 --data "$dir/$1" --device-memory-mb "$2" --quit-after 2 > "$dir/$1.out" 2>&1
+    # A run that fails says how; the caller's set -e would otherwise stop the script without a word.
+    "$bin" --scene 1 --data "$dir/$1" --device-memory-mb "$2" --quit-after 2 > "$dir/$1.out" 2>&1 || {
+        rc=$?
+        echo "the $1 device's run exited with $rc; its last lines:" >&2
+        tail -n 60 "$dir/$1.out" >&2
+        exit "$rc"
+    }
     grep 'the 3D scene renders at' "$dir/$1.out" | tail -n 1 | sed 's/.*renders at \([0-9]*\)x\([0-9]*\) in a \([0-9]*\)x\([0-9]*\) view.*/\1 \2 \3 \4/'
 }
 small=$(run small 1024)
