@@ -164,8 +164,21 @@ def game_statics_unlisted(tree):
     return bad
 
 
+REGISTRY = "platform/content/registry.hpp"
+REGISTRATION_SOURCE = re.compile(r"^game/[^/]+/content_types\.cpp$")
+
+
+def game_registers_outside_content_types(tree):
+    """In the game only a room's content_types.cpp includes the registry (directly or through the engine's
+    registration helpers), so an edit of the registry recompiles those sources and not the components."""
+    return [f"src/{rel}:{line}: \"{name}\" belongs in the room's content_types.cpp"
+            for rel, (_, name, target, line) in tree.includes("game/")
+            if target and (target == REGISTRY or target.startswith("platform/registration/"))
+            and not REGISTRATION_SOURCE.match(rel)]
+
+
 RULES = [engine_includes_game, backend_outside_backends, game_reaches_past_engine, room_cycles,
-         game_statics_unlisted]
+         game_statics_unlisted, game_registers_outside_content_types]
 ROOT = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else os.path.abspath(
     os.path.join(os.path.dirname(__file__), "..", ".."))
 
@@ -194,6 +207,10 @@ CLEAN = {
                            "    static inline std::function<void()> done;\n    static constexpr int kMax = 3;\n"
                            "    static void Tick();\n    static inline int Get() { return count; }\n};\n",
     "game/game/game_statics.cpp": "RESET(Counter::count) RESET(Counter::a) RESET(Counter::b) KEEP(Counter::done)\n",
+    "platform/content/registry.hpp": '#include "platform/core/engine.hpp"\n',
+    "platform/registration/ui_fields.hpp": '#include "platform/content/registry.hpp"\n',
+    "game/ui/content_types.cpp": '#include "platform/content/registry.hpp"\n#include "game/ui/hud.hpp"\n'
+                                 '#include "platform/registration/ui_fields.hpp"\n',
 }
 WRONG = [
     (engine_includes_game, "platform/core/engine.cpp", '#include "game/player/blob.hpp"\n'),
@@ -209,6 +226,8 @@ WRONG = [
     (room_cycles, "platform/math/math.cpp", '#include "platform/core/engine.hpp"\n'),
     (game_statics_unlisted, "game/ui/hud.hpp", "class Hud {\n  public:\n    static inline Ref<Hud> Instance;\n};\n"),
     (game_statics_unlisted, "game/ui/hud.hpp", "struct Hud {\n    static inline std::map<int, int> seen{};\n};\n"),
+    (game_registers_outside_content_types, "game/ui/hud.cpp", '#include "platform/content/registry.hpp"\n'),
+    (game_registers_outside_content_types, "game/player/blob.hpp", '#include "platform/registration/ui_fields.hpp"\n'),
 ]
 
 

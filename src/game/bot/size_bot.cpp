@@ -11,20 +11,11 @@
 #include "game/player/scale_controller.hpp"
 #include "game/ui/treasure_hunt_panel.hpp"
 #include "game/ui/ui_manager.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/time.hpp"
 #include "platform/ui/selectable.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(SizeBot) {
-    t.Field("fixedSize", &SizeBot::fixedSize);
-    t.Field("restSize", &SizeBot::restSize);
-    t.Field("lookAhead", &SizeBot::lookAhead);
-    t.Field("startAfter", &SizeBot::startAfter);
-    t.Field("treasureLook", &SizeBot::treasureLook);
-}
 
 namespace {
 constexpr float kMargin = 0.04f;    // stay this far inside a window

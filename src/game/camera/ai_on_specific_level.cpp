@@ -3,7 +3,6 @@
 #include "game/game/game_manager.hpp"
 #include "game/player/player_movement.hpp"
 #include "game/ui/ui_manager.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/time.hpp"
@@ -23,13 +22,6 @@ void ShowCaption(bool on) {
         Log::Error("AIOnSpecificLevel: no UI manager with 'beatopponentText' for the race caption");
 }
 }  // namespace
-
-JD_REGISTER_COMPONENT(AIOnSpecificLevel) {
-    t.Field("aiStartPos", &AIOnSpecificLevel::aiStartPos);
-    t.Field("duration", &AIOnSpecificLevel::duration);
-    t.Field("campos", &AIOnSpecificLevel::campos);
-    t.Field("Endpos", &AIOnSpecificLevel::Endpos);
-}
 
 void AIOnSpecificLevel::Awake() {
     GameManager* gm = GameManager::Instance.get();

@@ -1,19 +1,12 @@
 #include "game/camera/animate_texture_offset.hpp"
 
-#include "platform/content/registry.hpp"
+#include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/time.hpp"
 #include "platform/render/material.hpp"
 #include "platform/render/renderer.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(AnimateTextureOffset) {
-    t.Field("texturePropertyID", &AnimateTextureOffset::texturePropertyID);
-    t.Field("mat", &AnimateTextureOffset::mat);
-    t.Field("Speed", &AnimateTextureOffset::Speed);
-    t.Method("GetData", &AnimateTextureOffset::GetData);
-}
 
 void AnimateTextureOffset::Awake() {
     if (texturePropertyID == 0) GetData();

@@ -1,30 +1,11 @@
 #include "game/camera/cam_follow.hpp"
 
 #include "game/game/game_manager.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/time.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(CamFollow) {
-    t.Field("Target", &CamFollow::Target);
-    t.Field("cam", &CamFollow::cam);
-    t.Field("newCam", &CamFollow::newCam);
-    t.Field("offset", &CamFollow::offset);
-    t.Field("scaleUpffsetValueSet", &CamFollow::scaleUpffsetValueSet);
-    t.Field("scaleDownffsetValueSet", &CamFollow::scaleDownffsetValueSet);
-    t.Field("scaleMidffsetValueSet", &CamFollow::scaleMidffsetValueSet);
-    t.Field("scaleinMidAndUp", &CamFollow::scaleinMidAndUp);
-    t.Field("finishCamBehave", &CamFollow::finishCamBehave);
-    t.Field("aiCutsceneOn", &CamFollow::aiCutsceneOn);
-    t.Field("_virtualCamera", &CamFollow::_virtualCamera);
-    t.Field("smoothTime", &CamFollow::smoothTime);
-    t.Method("LerpBTWMinMax", &CamFollow::LerpBTWMinMax);
-    t.Method("OnFinishLine", &CamFollow::OnFinishLine);
-    t.Method("follow", &CamFollow::follow);
-}
 
 void CamFollow::LerpBTWMinMax(float normalizedValue) {
     const float v = normalizedValue;

@@ -1,20 +1,8 @@
 #include "game/camera/camera_movement.hpp"
 
-#include "platform/content/registry.hpp"
 #include "platform/core/time.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(CameraMovement) {
-    t.Field("offset", &CameraMovement::offset);
-    t.Field("Player", &CameraMovement::Player);
-    t.Field("scaleUpffsetValueSet", &CameraMovement::scaleUpffsetValueSet);
-    t.Field("scaleDownffsetValueSet", &CameraMovement::scaleDownffsetValueSet);
-    t.Field("scaleMidffsetValueSet", &CameraMovement::scaleMidffsetValueSet);
-    t.Field("_virtualCamera", &CameraMovement::_virtualCamera);
-    t.Field("smoothTime", &CameraMovement::smoothTime);
-    t.Method("LerpBTWMinMax", &CameraMovement::LerpBTWMinMax);
-}
 
 void CameraMovement::LateUpdate() {
     Transform* p = Player.get();

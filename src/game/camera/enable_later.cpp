@@ -1,15 +1,8 @@
 #include "game/camera/enable_later.hpp"
 
-#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(EnableLater) {
-    t.Field("obj", &EnableLater::obj);
-    t.Field("time", &EnableLater::time);
-    t.Method("delay", &EnableLater::delay);
-}
 
 void EnableLater::CheckContent(std::vector<std::string>& problems) const {
     content_check::Missing(problems, "obj", bool(obj));

@@ -1,12 +1,9 @@
 #include "game/camera/flame_control.hpp"
 
-#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/render/particle_system.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(FlameControl) { t.Method("TurnOnOffFire", &FlameControl::TurnOnOffFire); }
 
 namespace {
 constexpr float kFirstAfter = 1.f;

@@ -6,7 +6,6 @@
 #include "game/game/game_manager.hpp"
 #include "game/player/player_movement.hpp"
 #include "platform/camerarig/virtual_camera.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/renderer.hpp"
@@ -14,13 +13,6 @@
 #include "platform/ui/ui.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(FrameWithPlayer) {
-    t.Field("targets", &FrameWithPlayer::targets);
-    t.Field("clearOf", &FrameWithPlayer::clearOf);
-    t.Field("playerShare", &FrameWithPlayer::playerShare);
-    t.Field("margin", &FrameWithPlayer::margin);
-}
 
 namespace {
 

@@ -1,14 +1,11 @@
 #include "game/camera/hight_adjust.hpp"
 
-#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/tween/tween.hpp"
 #include "platform/ui/input.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(HightAdjust) { t.Method("SetpBack", &HightAdjust::SetpBack); }
 
 namespace {
 constexpr float kAspectFactor = 6.6666665f;  // 20/3 as the phone computes it

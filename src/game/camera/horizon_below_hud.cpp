@@ -4,18 +4,12 @@
 #include <cmath>
 
 #include "platform/camerarig/virtual_camera.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/transform.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/ui.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(HorizonBelowHud) {
-    t.Field("hud", &HorizonBelowHud::hud);
-    t.Field("margin", &HorizonBelowHud::margin);
-}
 
 void HorizonBelowHud::Awake() {
     authored_ = transform()->localEulerAngles();

@@ -2,17 +2,9 @@
 
 #include "game/game/game_manager.hpp"
 #include "game/player/player_movement.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/core/time.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(ItemFollow) {
-    t.Field("Target", &ItemFollow::Target);
-    t.Field("offset", &ItemFollow::offset);
-    t.Field("IncludeX", &ItemFollow::IncludeX);
-    t.Field("GetPlayer", &ItemFollow::GetPlayer);
-}
 
 namespace {
 constexpr float kCatchUpRate = 2.f;

@@ -2,17 +2,10 @@
 
 #include "game/game/game_manager.hpp"
 #include "game/game/level_manager.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/core/log.hpp"
 #include "platform/render/render_settings.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(MultiEnv) {
-    t.Field("skys", &MultiEnv::skys);
-    t.Field("FogColors", &MultiEnv::FogColors);
-    t.Method("ResetValues", &MultiEnv::ResetValues);
-}
 
 void MultiEnv::ResetValues() {
     GameManager* gm = GameManager::Instance.get();

@@ -9,7 +9,6 @@
 #include "game/game/game_manager.hpp"
 #include "game/player/player_movement.hpp"
 #include "game/player/scale_controller.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/time.hpp"
@@ -18,16 +17,6 @@
 #include "platform/ui/ui.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(RaceFraming) {
-    t.Field("closeDistance", &RaceFraming::closeDistance);
-    t.Field("closeBehind", &RaceFraming::closeBehind);
-    t.Field("maxShift", &RaceFraming::maxShift);
-    t.Field("areaMin", &RaceFraming::areaMin);
-    t.Field("areaMax", &RaceFraming::areaMax);
-    t.Field("maxPullBack", &RaceFraming::maxPullBack);
-    t.Field("smoothTime", &RaceFraming::smoothTime);
-}
 
 void RaceFraming::Awake() {
     offset_ = gameObject()->AddComponent<CameraOffset>();

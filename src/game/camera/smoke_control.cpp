@@ -1,13 +1,10 @@
 #include "game/camera/smoke_control.hpp"
 
-#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/render/particle_system.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(SmokeControl) {}
 
 void SmokeControl::OnTriggerEnter(Collider& other) {
     if (!other.gameObject()->CompareTag("Ground")) return;

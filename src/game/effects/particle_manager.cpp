@@ -1,7 +1,6 @@
 #include "game/effects/particle_manager.hpp"
 
 #include "game/game/game_data.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/content/resources.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
@@ -10,15 +9,6 @@
 #include "platform/render/particle_system.hpp"
 
 namespace jd {
-
-JD_REGISTER_STRUCT(ParticleClass) {
-    t.Field("Type", &ParticleClass::Type);
-    t.Field("Particle", &ParticleClass::Particle);
-}
-
-JD_REGISTER_COMPONENT(ParticleManager) {
-    t.Field("particleData", &ParticleManager::particleData);
-}
 
 namespace {
 constexpr bool IsZero(const Vector3& v) { return v.x == 0.f && v.y == 0.f && v.z == 0.f; }

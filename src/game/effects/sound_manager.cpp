@@ -1,23 +1,11 @@
 #include "game/effects/sound_manager.hpp"
 
 #include "game/game/game_data.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/trace.hpp"
 
 namespace jd {
-
-JD_REGISTER_STRUCT(SoundClass) {
-    t.Field("Type", &SoundClass::Type);
-    t.Field("clip", &SoundClass::clip);
-}
-
-JD_REGISTER_COMPONENT(SoundManager) {
-    t.Field("soundData", &SoundManager::soundData);
-    t.Field("OneShotSound", &SoundManager::OneShotSound);
-    t.Field("BgSound", &SoundManager::BgSound);
-}
 
 void SoundManager::getInstance() {
     if (Instance) {

@@ -1,12 +1,6 @@
 #include "game/effects/sound_type.hpp"
 
-#include "platform/content/registry.hpp"
-
 namespace jd {
-
-JD_REGISTER_ENUM(SoundType, {{"BG", 0}, {"ButtonClick", 1}, {"Win", 2}, {"Fail", 3}, {"Cut", 4}, {"Yell", 5},
-                             {"Hit", 6}, {"ChestOpen", 7}, {"LiquidPick", 8}, {"ItemCollision", 9}, {"Laugh", 10},
-                             {"Ahhggg", 11}, {"Ouch", 12}, {"ItemCollision2", 13}, {"FootStep", 14}, {"Fall", 15}});
 
 std::string_view SoundTypeName(SoundType type) {
     switch (type) {

@@ -21,7 +21,6 @@
 #include "game/shop/shop_manager.hpp"
 #include "game/ui/tutorial_hand.hpp"
 #include "game/ui/ui_manager.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/trace.hpp"
@@ -29,39 +28,6 @@
 #include "platform/prefs/player_prefs.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(GameManager) {
-    t.Field("canTest", &GameManager::canTest);
-    t.Field("cameraMain", &GameManager::cameraMain);
-    t.Field("scaleSlider", &GameManager::scaleSlider);
-    t.Field("finishLine", &GameManager::finishLine);
-    t.Field("BlobWind", &GameManager::BlobWind);
-    t.Field("TempTimeScale", &GameManager::TempTimeScale);
-    t.Field("TempFrameRate", &GameManager::TempFrameRate);
-    t.Field("Blob", &GameManager::Blob);
-    t.Field("uiManager", &GameManager::uiManager);
-    t.Field("levelManager", &GameManager::levelManager);
-    t.Field("SkyManager", &GameManager::SkyManager);
-    t.Field("scaleController", &GameManager::scaleController);
-    t.Field("blobSliceController", &GameManager::blobSliceController);
-    t.Field("playerRewardControl", &GameManager::playerRewardControl);
-    t.Field("playerMovement", &GameManager::playerMovement);
-    t.Field("AIPlayerMovement", &GameManager::AIPlayerMovement);
-    t.Field("playerAnimationController", &GameManager::playerAnimationController);
-    t.Field("vCam", &GameManager::vCam);
-    t.Field("Ai_Animaitor", &GameManager::Ai_Animaitor);
-    // The shop and the wearables.
-    t.Field("ShopManager", &GameManager::ShopManager);
-    t.Field("shopItemsOnPlayer", &GameManager::shopItemsOnPlayer);
-    t.Field("playerAttachments", &GameManager::playerAttachments);
-    t.Field("tutorialHand", &GameManager::tutorialHand);
-    t.Method("StartGame", &GameManager::StartGame);
-    t.Method("Revive", &GameManager::Revive);
-    t.Method("RestartLevel", &GameManager::RestartLevel);
-    t.Method("OnFinishLine", &GameManager::OnFinishLine);
-    t.Method("AiFinishLine", &GameManager::AiFinishLine);
-    t.Method("LvlFail", &GameManager::LvlFail);
-}
 
 namespace {
 // A reference the scene should have set: its absence is logged once per attempt and the step skipped,

@@ -6,7 +6,6 @@
 #include "game/game/game_manager.hpp"
 #include "game/player/player_movement.hpp"
 #include "game/ui/progression_handler.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/content/resources.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
@@ -15,24 +14,6 @@
 #include "platform/prefs/player_prefs.hpp"
 
 namespace jd {
-
-JD_REGISTER_ENUM(PlayerColor, {{"Green", 0}, {"Blue", 1}, {"Yellow", 2}});
-JD_REGISTER_ENUM(SkyColors, {{"Blue", 0}, {"Evening", 1}, {"Sunset", 2}, {"Night", 3}, {"Mixcolors", 4}});
-
-JD_REGISTER_STRUCT(LevelData) {
-    t.TemplatePath("Path", &LevelData::Path);
-    t.Field("StartingPos", &LevelData::StartingPos);
-    t.Field("PlayerColor", &LevelData::PlayerColor);
-    t.Field("SkyBoxColor", &LevelData::SkyBoxColor);
-}
-
-JD_REGISTER_COMPONENT(LevelManager) {
-    t.Field("CanTest", &LevelManager::CanTest);
-    t.Field("LevelID", &LevelManager::LevelID);
-    t.Field("Levels", &LevelManager::Levels);
-    t.Field("VsLevels", &LevelManager::VsLevels);
-    t.Field("obj", &LevelManager::obj);
-}
 
 bool LevelManager::IsRaceAttempt() { return ProgressionHandler::count == 4; }
 

@@ -1,15 +1,9 @@
 #include "game/game/scene_fader.hpp"
 
-#include "platform/content/registry.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/trace.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(SceneFader) {
-    t.Field("fadeImage", &SceneFader::fadeImage);
-    t.Field("fadeTime", &SceneFader::fadeTime);
-}
 
 void SceneFader::Start() {
     if (Instance) {

@@ -2,14 +2,11 @@
 
 #include "game/level_objects/hazard_context.hpp"
 #include "game/player/blob_slice_controller.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/physics/collider.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(BlobWater) {}
 
 void BlobWater::OnTriggerEnter(Collider& other) {
     // The blob's colliders may all touch in one step; the pickup is one part's worth.

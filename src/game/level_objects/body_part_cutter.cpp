@@ -8,19 +8,11 @@
 #include "game/player/blob_slice_controller.hpp"
 #include "game/player/body_hit_detection.hpp"
 #include "game/player/scale_controller.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/physics.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(BodyPartCutter) {
-    t.Field("Parts", &BodyPartCutter::Parts);
-    t.Field("SliderVal", &BodyPartCutter::SliderVal);
-    t.Field("CutWhenBigger", &BodyPartCutter::CutWhenBigger);
-    t.Field("Once", &BodyPartCutter::Once);
-}
 
 void BodyPartCutter::OnTriggerEnter(Collider& other) { Touch(other.gameObject()); }
 void BodyPartCutter::OnCollisionEnter(const Collision& collision) { Touch(collision.gameObject); }

@@ -1,25 +1,11 @@
 #include "game/level_objects/break_hurdle.hpp"
 
 #include "game/level_objects/hazard_context.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/random.hpp"
 #include "platform/physics/physics.hpp"
 
 namespace jd {
-
-JD_REGISTER_STRUCT(HurdleBreakData) {
-    t.Field("rigidbody", &HurdleBreakData::rigidbody);
-    t.Field("collider", &HurdleBreakData::collider);
-}
-
-JD_REGISTER_COMPONENT(BreakHurdle) {
-    t.Field("animator", &BreakHurdle::animator);
-    t.Field("tweenPlayer", &BreakHurdle::tweenPlayer);
-    t.Field("ExplosionForce", &BreakHurdle::ExplosionForce);
-    t.Field("Breakables", &BreakHurdle::Breakables);
-    t.Method("Break", &BreakHurdle::Break);
-}
 
 void BreakHurdle::CheckContent(std::vector<std::string>& problems) const {
     if (ExplosionForce.x > ExplosionForce.y) problems.push_back("ExplosionForce: the minimum (x) is above the maximum (y)");

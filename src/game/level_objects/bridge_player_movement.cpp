@@ -5,7 +5,6 @@
 #include "game/player/blob_slice_controller.hpp"
 #include "game/player/player_movement.hpp"
 #include "game/player/scale_controller.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/time.hpp"
@@ -13,8 +12,6 @@
 #include "platform/physics/physics.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(BridgePlayerMovement) {}
 
 namespace {
 constexpr float kBelowThreshold = 0.02f;

@@ -3,7 +3,6 @@
 #include "game/game/game_data.hpp"
 #include "game/game/game_manager.hpp"
 #include "game/ui/progression_handler.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/time.hpp"
@@ -12,14 +11,6 @@
 #include "platform/render/camera.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(ChestEnding) {
-    t.Field("gems", &ChestEnding::gems);
-    t.Field("duration", &ChestEnding::duration);
-    t.Field("boxCollider", &ChestEnding::boxCollider);
-    t.Field("LeftConfetti", &ChestEnding::LeftConfetti);
-    t.Field("RightConfettil", &ChestEnding::RightConfettil);
-}
 
 void ChestEnding::Start() {
     // The distance bar measures against this.

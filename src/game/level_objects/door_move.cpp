@@ -2,15 +2,12 @@
 
 #include "game/level_objects/hazard_context.hpp"
 #include "game/player/player_movement.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/tween/tween.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(DoorMove) { t.Field("_col", &DoorMove::_col); }
 
 namespace {
 const Vector3 kOpenAngles{0.f, 100.f, 0.f};

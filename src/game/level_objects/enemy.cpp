@@ -8,20 +8,9 @@
 #include "game/player/blob_slice_controller.hpp"
 #include "game/player/player_movement.hpp"
 #include "game/player/scale_controller.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(Enemy) {
-    HurdleBase::BaseFields(t);
-    t.Field("enemyAnim", &Enemy::enemyAnim);
-    t.Field("attachments", &Enemy::attachments);
-    t.Field("Grave", &Enemy::Grave);
-    t.Field("Rendrer", &Enemy::Rendrer);
-    t.Field("EnemyCam", &Enemy::EnemyCam);
-    t.Method("EnemyAttack", &Enemy::EnemyAttack);
-}
 
 namespace {
 constexpr float kBlowAt = 0.5f;

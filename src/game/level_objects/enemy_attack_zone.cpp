@@ -5,17 +5,11 @@
 #include "game/level_objects/enemy.hpp"
 #include "game/level_objects/hazard_context.hpp"
 #include "game/player/scale_controller.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/physics/collider.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(EnemyAttackZone) {
-    t.Field("enemy", &EnemyAttackZone::enemy);
-    t.Field("MinSliderVal", &EnemyAttackZone::MinSliderVal);
-}
 
 void EnemyAttackZone::OnTriggerEnter(Collider& other) {
     if (!hazards::IsPlayer(other.gameObject()) || ScaleController::CurrentPlayerScale() >= MinSliderVal) return;

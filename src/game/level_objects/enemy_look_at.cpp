@@ -2,15 +2,8 @@
 
 #include "game/game/game_manager.hpp"
 #include "game/level_objects/speed_slow.hpp"
-#include "platform/content/registry.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(EnemyLookAt) {
-    t.Field("smallEnemies", &EnemyLookAt::smallEnemies);
-    t.Field("slowSpeedTrig", &EnemyLookAt::slowSpeedTrig);
-    t.Field("Player", &EnemyLookAt::Player);
-}
 
 void EnemyLookAt::CheckContent(std::vector<std::string>& problems) const {
     content_check::Missing(problems, "slowSpeedTrig", bool(slowSpeedTrig));

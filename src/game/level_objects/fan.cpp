@@ -2,7 +2,6 @@
 
 #include "game/level_objects/hazard_context.hpp"
 #include "game/player/animation_type.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/physics/collider.hpp"
@@ -10,12 +9,6 @@
 #include "platform/tween/tween.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(Fan) {
-    t.Field("jumpPower", &Fan::jumpPower);
-    t.Field("duration", &Fan::duration);
-    t.Field("jumpEndPos", &Fan::jumpEndPos);
-}
 
 void Fan::CheckContent(std::vector<std::string>& problems) const {
     content_check::Missing(problems, "jumpEndPos", bool(jumpEndPos));

@@ -8,7 +8,6 @@
 
 #include "game/game/game_manager.hpp"
 #include "game/player/player_movement.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/time.hpp"
 #include "platform/render/camera.hpp"
@@ -17,14 +16,6 @@
 #include "platform/ui/ui.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(FinishFraming) {
-    t.Field("chest", &FinishFraming::chest);
-    t.Field("hud", &FinishFraming::hud);
-    t.Field("headroom", &FinishFraming::headroom);
-    t.Field("margin", &FinishFraming::margin);
-    t.Field("seconds", &FinishFraming::seconds);
-}
 
 namespace {
 

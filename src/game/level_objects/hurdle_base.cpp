@@ -1,11 +1,8 @@
 #include "game/level_objects/hurdle_base.hpp"
 
-#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(HurdleBase) { HurdleBase::BaseFields(t); }
 
 void HurdleBase::CheckContent(std::vector<std::string>& problems) const {
     if (UseMinScale) content_check::Slider(problems, "MinSliderVal", MinSliderVal);

@@ -4,19 +4,12 @@
 #include "game/game/game_manager.hpp"
 #include "game/player/player_movement.hpp"
 #include "game/player/scale_controller.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/math/math.hpp"
 #include "platform/physics/collider.hpp"
 
 namespace jd {
-
-struct JumpBehaviourFields {
-    static constexpr auto MaxJumpPower = &JumpBehaviour::MaxJumpPower;
-};
-
-JD_REGISTER_COMPONENT(JumpBehaviour) { t.Field("MaxJumpPower", JumpBehaviourFields::MaxJumpPower); }
 
 void JumpBehaviour::OnTriggerEnter(Collider& other) {
     if (other.gameObject()->CompareTag(AppConstants::PlayerTag)) MakePlayerJump();

@@ -1,14 +1,11 @@
 #include "game/level_objects/player_collide_small_enemies.hpp"
 
-#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/physics/rigidbody.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(PlayerCollideSmallEnemies) { t.Field("force", &PlayerCollideSmallEnemies::force); }
 
 void PlayerCollideSmallEnemies::OnCollisionEnter(const Collision& collision) {
     if (!collision.gameObject || !collision.gameObject->CompareTag("Enemy")) return;

@@ -1,19 +1,11 @@
 #include "game/level_objects/small_enemy_movement.hpp"
 
 #include "game/level_objects/hazard_context.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/tween/tween.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(SmallEnemyMovement) {
-    t.Field("splat", &SmallEnemyMovement::splat);
-    t.Field("blob", &SmallEnemyMovement::blob);
-    t.Field("rb", &SmallEnemyMovement::rb);
-    t.Field("collider", &SmallEnemyMovement::collider);
-}
 
 namespace {
 constexpr float kBounce = 20.f;

@@ -3,13 +3,10 @@
 #include "game/game/game_data.hpp"
 #include "game/game/game_manager.hpp"
 #include "game/player/player_movement.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/physics/collider.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(SpeedSlow) { t.Field("canLookatPlayer", &SpeedSlow::canLookatPlayer); }
 
 void SpeedSlow::OnTriggerStay(Collider& other) {
     if (!other.gameObject()->CompareTag(AppConstants::PlayerTag)) return;

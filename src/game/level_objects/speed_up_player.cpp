@@ -3,14 +3,11 @@
 #include "game/game/game_data.hpp"
 #include "game/game/game_manager.hpp"
 #include "game/player/player_movement.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/physics/collider.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(SpeedUpPlayer) {}
 
 void SpeedUpPlayer::OnTriggerEnter(Collider& other) {
     GameObject* go = other.gameObject();

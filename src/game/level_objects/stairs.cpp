@@ -1,13 +1,10 @@
 #include "game/level_objects/stairs.hpp"
 
-#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/tween/tween.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(Stairs) {}
 
 void Stairs::OnCollisionEnter(const Collision& collision) {
     GameObject* go = collision.gameObject;

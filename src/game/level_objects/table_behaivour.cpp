@@ -1,17 +1,11 @@
 #include "game/level_objects/table_behaivour.hpp"
 
 #include "game/level_objects/hazard_context.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/physics/physics.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(TableBehaivour) {
-    t.Field("cloth", &TableBehaivour::cloth);
-    t.Field("diningParent", &TableBehaivour::diningParent);
-}
 
 namespace {
 constexpr float kTableGoneAfter = 2.f;

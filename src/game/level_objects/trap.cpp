@@ -3,14 +3,11 @@
 #include "game/level_objects/hazard_context.hpp"
 #include "game/player/player_movement.hpp"
 #include "game/player/scale_controller.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/tween/tween.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(Trap) { HurdleBase::BaseFields(t); }
 
 namespace {
 constexpr float kAIShrunk = 0.2f;

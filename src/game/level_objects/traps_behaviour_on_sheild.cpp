@@ -1,16 +1,10 @@
 #include "game/level_objects/traps_behaviour_on_sheild.hpp"
 
 #include "game/level_objects/hazard_context.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/physics/physics.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(TrapsBehaviourOnSheild) {
-    HurdleBase::BaseFields(t);
-    t.Field("rb", &TrapsBehaviourOnSheild::rb);
-}
 
 void TrapsBehaviourOnSheild::Start() { rb = gameObject()->GetComponent<Rigidbody>(); }
 

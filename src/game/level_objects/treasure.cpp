@@ -10,7 +10,6 @@
 #include "game/player/scale_controller.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "platform/anim/animator.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/trace.hpp"
@@ -18,15 +17,6 @@
 #include "platform/tween/tween.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(Treasure) {
-    t.Field("anim", &Treasure::anim);
-    t.Field("Cam", &Treasure::Cam);
-    t.Field("lootRig", &Treasure::lootRig);
-    t.Field("lid", &Treasure::lid);
-    t.Method("Open", &Treasure::Open);
-    t.Method("Fail", &Treasure::Fail);
-}
 
 namespace {
 // The player's size control and its stride, off while the chest's offer is up.

@@ -3,19 +3,11 @@
 #include "game/game/extentions.hpp"
 #include "game/level_objects/hazard_context.hpp"
 #include "game/player/scale_controller.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/physics/physics.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(VehicleBehaviour) {
-    HurdleBase::BaseFields(t);
-    t.Event("OnShieldActive", &VehicleBehaviour::OnShieldActive);
-    t.Field("_playerHitOneTime", &VehicleBehaviour::_playerHitOneTime);
-    t.Field("rigidbody", &VehicleBehaviour::rigidbody);
-}
 
 namespace {
 constexpr float kKnock = 0.7f;

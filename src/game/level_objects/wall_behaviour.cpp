@@ -4,17 +4,10 @@
 #include "game/game/game_manager.hpp"
 #include "game/level_objects/hazard_context.hpp"
 #include "game/player/scale_controller.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/tween/tween.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(WallBehaviour) {
-    HurdleBase::BaseFields(t);
-    t.Field("WallPieces", &WallBehaviour::WallPieces);
-    t.Field("Mortar", &WallBehaviour::Mortar);
-}
 
 namespace {
 constexpr float kAIGrown = 3.f;

@@ -1,6 +1,5 @@
 #include "game/player/attachments.hpp"
 
-#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/trace.hpp"
 #include "platform/prefs/player_prefs.hpp"
@@ -15,29 +14,6 @@ const char* WearableTypeName(WearableType t) {
     }
     return "Unknown";
 }
-
-JD_REGISTER_ENUM(WearableType, {{"HeadWear", 0}, {"Armor", 1}, {"Weapons", 2}});
-JD_REGISTER_ENUM(RewardItemType, {{"PowerUp", 0}, {"ShopItem", 1}});
-
-JD_REGISTER_STRUCT(WearableItems::ItemData) {
-    t.Field("Index", &WearableItems::ItemData::Index);
-    t.Field("obj", &WearableItems::ItemData::obj);
-}
-
-JD_REGISTER_STRUCT(WearableItems) {
-    t.Field("wearableType", &WearableItems::wearableType);
-    t.Field("Data", &WearableItems::Data);
-    t.Field("currentItemIndex", &WearableItems::currentItemIndex);
-    t.Field("SetAtStart", &WearableItems::SetAtStart);
-    t.Field("ItemIndex", &WearableItems::ItemIndex);
-    t.Field("EnableLastSelected", &WearableItems::EnableLastSelected);
-}
-
-struct AttachmentsAccess {
-    static std::vector<WearableItems> Attachments::*items() { return &Attachments::Items; }
-};
-
-JD_REGISTER_COMPONENT(Attachments) { t.Field("Items", AttachmentsAccess::items()); }
 
 int WearableItems::LastSelectedIndex() const { return PlayerPrefs::GetInt(WearableTypeName(wearableType), -1); }
 

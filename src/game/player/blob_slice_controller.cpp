@@ -12,7 +12,6 @@
 #include "game/player/player_animation_controller.hpp"
 #include "game/player/player_reward_control.hpp"
 #include "game/player/scale_controller.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/content/resources.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
@@ -24,32 +23,6 @@
 #include "platform/tween/tween.hpp"
 
 namespace jd {
-
-struct BlobSliceControllerFields {
-    static constexpr auto DummyPart = &BlobSliceController::DummyPart;
-    static constexpr auto _Trail = &BlobSliceController::_Trail;
-    static constexpr auto BlobRendrer = &BlobSliceController::BlobRendrer;
-    static constexpr auto BlobWaterMaterial = &BlobSliceController::BlobWaterMaterial;
-    static constexpr auto Grave = &BlobSliceController::Grave;
-    static constexpr auto PlayerColors = &BlobSliceController::PlayerColors;
-};
-
-JD_REGISTER_COMPONENT(BlobSliceController) {
-    t.Field("_bodyParts", &BlobSliceController::_bodyParts);
-    t.Field("DummyPart", BlobSliceControllerFields::DummyPart);
-    t.Field("_Trail", BlobSliceControllerFields::_Trail);
-    t.Field("BlobRendrer", BlobSliceControllerFields::BlobRendrer);
-    t.Field("BlobWaterMaterial", BlobSliceControllerFields::BlobWaterMaterial);
-    t.Field("Grave", BlobSliceControllerFields::Grave);
-    t.Field("PlayerColors", BlobSliceControllerFields::PlayerColors);
-    t.Method("ResetValues", &BlobSliceController::ResetValues);
-    t.Method("ForceCut_n_Dead", &BlobSliceController::ForceCut_n_Dead);
-    t.Method("RejoinAll", &BlobSliceController::RejoinAll);
-    t.Method("OnRevive", &BlobSliceController::OnRevive);
-    t.Method("OnFinishLine", &BlobSliceController::OnFinishLine);
-    t.Method("OnGameFinish", &BlobSliceController::OnGameFinish);
-    t.Method("TrailOffOnRod", &BlobSliceController::TrailOffOnRod);
-}
 
 namespace {
 bool ShieldActive() {
@@ -66,7 +39,6 @@ PlayerAnimationController* Animation() {
     GameManager* gm = GameManager::Instance.get();
     return gm ? gm->playerAnimationController.get() : nullptr;
 }
-
 
 void FireState(int trigger) {
     AnimationType::Initialize();

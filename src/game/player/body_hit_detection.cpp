@@ -2,21 +2,10 @@
 
 #include "game/game/game_manager.hpp"
 #include "game/player/blob_slice_controller.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 
 namespace jd {
-
-struct BodyHitDetectionFields {
-    static constexpr auto ResponsibleBodyPartType = &BodyHitDetection::ResponsibleBodyPartType;
-};
-
-JD_REGISTER_COMPONENT(BodyHitDetection) {
-    t.Field("ResponsibleBodyPartType", BodyHitDetectionFields::ResponsibleBodyPartType);
-    t.Method("SlicePart", &BodyHitDetection::SlicePart);
-    t.Method("RejoinPart", &BodyHitDetection::RejoinPart);
-}
 
 namespace {
 BlobSliceController* Controller(const Component& relay) {

@@ -2,26 +2,11 @@
 
 #include "game/game/game_manager.hpp"
 #include "game/player/blob_slice_controller.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/tween/tween.hpp"
 
 namespace jd {
-
-struct BodyPartsFields {
-    static constexpr auto ParentPart = &BodyParts::ParentPart;
-    static constexpr auto RelatedBodyParts = &BodyParts::RelatedBodyParts;
-    static constexpr auto DummyScale = &BodyParts::DummyScale;
-};
-
-JD_REGISTER_COMPONENT(BodyParts) {
-    t.Field("PartType", &BodyParts::PartType);
-    t.Field("ParentPart", BodyPartsFields::ParentPart);
-    t.Field("RelatedBodyParts", BodyPartsFields::RelatedBodyParts);
-    t.Field("DummyScale", BodyPartsFields::DummyScale);
-    t.Field("_parent", &BodyParts::_parent);
-}
 
 namespace {
 BlobSliceController* Controller(const BodyParts& part) {

@@ -5,7 +5,6 @@
 #include "game/game/game_manager.hpp"
 #include "game/player/blob_slice_controller.hpp"
 #include "game/player/scale_controller.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/content/resources.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
@@ -13,15 +12,6 @@
 #include "platform/render/particle_system.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(FootSplatController) {
-    t.Field("LeftFoot", &FootSplatController::LeftFoot);
-    t.Field("RightFoot", &FootSplatController::RightFoot);
-    t.Field("SplatParticle", &FootSplatController::SplatParticle);
-    t.Field("InstanceCount", &FootSplatController::InstanceCount);
-    t.Method("SpawnOnLeftFoot", &FootSplatController::SpawnOnLeftFoot);
-    t.Method("SpawnOnRightFoot", &FootSplatController::SpawnOnRightFoot);
-}
 
 // Start, not Awake: the blob's material is chosen by the game manager's reset, which runs on creation.
 void FootSplatController::Start() { InstanciatedData(); }

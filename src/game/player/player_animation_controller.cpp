@@ -1,21 +1,11 @@
 #include "game/player/player_animation_controller.hpp"
 
 #include "game/player/animation_type.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/math/math.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(PlayerAnimationController) {
-    t.Field("anim", &PlayerAnimationController::anim);
-    t.Method("ResetValues", &PlayerAnimationController::ResetValues);
-    t.Method("OnStartMove", &PlayerAnimationController::OnStartMove);
-    t.Method("OnFinishLine", &PlayerAnimationController::OnFinishLine);
-    t.Method("SetLastAnimation", &PlayerAnimationController::SetLastAnimation);
-    t.Method("LerpAnimSpeedBTWMinMax", &PlayerAnimationController::LerpAnimSpeedBTWMinMax);
-}
 
 void PlayerAnimationController::Awake() {
     AnimationType::Initialize();

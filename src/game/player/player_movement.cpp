@@ -5,7 +5,6 @@
 #include "game/player/animation_type.hpp"
 #include "game/player/player_animation_controller.hpp"
 #include "game/player/scale_controller.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/time.hpp"
@@ -15,30 +14,6 @@
 #include "platform/tween/tween.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(PlayerMovement) {
-    t.Field("AIPlayer", &PlayerMovement::AIPlayer);
-    t.Field("MinMaxSpeed", &PlayerMovement::MinMaxSpeed);
-    t.Field("AIanim", &PlayerMovement::AIanim);
-    t.Field("rb", &PlayerMovement::rb);
-    t.Field("FollowCamera", &PlayerMovement::FollowCamera);
-    t.Field("TempStop", &PlayerMovement::TempStop);
-    t.Field("forceVector", &PlayerMovement::forceVector);
-    t.Field("StopKeep", &PlayerMovement::StopKeep);
-    t.Method("ResetValues", &PlayerMovement::ResetValues);
-    t.Method("OnStartMove", &PlayerMovement::OnStartMove);
-    t.Method("OnRevive", &PlayerMovement::OnRevive);
-    t.Method("ResumePlayer", &PlayerMovement::ResumePlayer);
-    t.Method("OnLevelFail", &PlayerMovement::OnLevelFail);
-    t.Method("StopPlayer", &PlayerMovement::StopPlayer);
-    t.Method("OnFinishLine", &PlayerMovement::OnFinishLine);
-    t.Method("LerpSpeedBTWMinMax", &PlayerMovement::LerpSpeedBTWMinMax);
-    t.Method("SpeedUpPlayer", &PlayerMovement::SpeedUpPlayer);
-    t.Method("SpeedSlow", &PlayerMovement::SpeedSlow);
-    t.Method("ChangeForwardSpeedOnRod", &PlayerMovement::ChangeForwardSpeedOnRod);
-    t.Method("SpeedUpAI", &PlayerMovement::SpeedUpAI);
-    t.Method("ResetAISpeed", &PlayerMovement::ResetAISpeed);
-}
 
 bool PlayerMovement::IsPlayerRunner() const {
     if (GameManager* gm = GameManager::Instance.get(); gm && gm->playerMovement.assigned())

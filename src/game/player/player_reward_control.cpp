@@ -11,25 +11,12 @@
 #include "game/player/blob_slice_controller.hpp"
 #include "game/shop/shop_manager.hpp"
 #include "game/ui/ui_manager.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/trace.hpp"
 #include "platform/prefs/player_prefs.hpp"
 
 namespace jd {
-
-struct PlayerRewardControlFields {
-    static constexpr auto Shield = &PlayerRewardControl::Shield;
-    static constexpr auto shieldTime = &PlayerRewardControl::shieldTime;
-};
-
-JD_REGISTER_COMPONENT(PlayerRewardControl) {
-    t.Field("Shield", PlayerRewardControlFields::Shield);
-    t.Field("allAccessories", &PlayerRewardControl::allAccessories);
-    t.Field("shieldTime", PlayerRewardControlFields::shieldTime);
-    t.Method("GiveAccessories", &PlayerRewardControl::GiveAccessories);
-}
 
 namespace {
 void Rewarded(std::function<void()> reward, const char* placement) {

@@ -4,7 +4,6 @@
 #include "game/game/game_manager.hpp"
 #include "game/player/player_animation_controller.hpp"
 #include "game/player/player_movement.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/time.hpp"
@@ -15,22 +14,6 @@ float ScaleController::CurrentPlayerScale() {
     GameManager* gm = GameManager::Instance.get();
     ScaleController* s = gm ? gm->scaleController.get() : nullptr;
     return s ? s->PlayerScale : kStartSize;
-}
-
-JD_REGISTER_COMPONENT(ScaleController) {
-    t.Field("_ScaleSlider", &ScaleController::_ScaleSlider);
-    t.Field("ScaleMuliplayer", &ScaleController::ScaleMuliplayer);
-    t.Field("ScaleSpeed", &ScaleController::ScaleSpeed);
-    t.Method("_ResetValues", &ScaleController::_ResetValues);
-    t.Method("UpdatePlayerScale", &ScaleController::UpdatePlayerScale);
-    t.Method("UpdatePlayerScaleSmooth", &ScaleController::UpdatePlayerScaleSmooth);
-    t.Method("UpdateOthers", &ScaleController::UpdateOthers);
-    t.Method("ChangeCanScale", &ScaleController::ChangeCanScale);
-    t.Method("OnSlider", &ScaleController::OnSlider);
-    t.Method("ResetEnemyHitScale", &ScaleController::ResetEnemyHitScale);
-    t.Method("OnLevelFail", &ScaleController::OnLevelFail);
-    t.Method("OnRevive", &ScaleController::OnRevive);
-    t.Method("OnFinishLine", &ScaleController::OnFinishLine);
 }
 
 float ScaleController::SliderValue() const {

@@ -7,29 +7,12 @@
 #include <xmmintrin.h>
 #endif
 
-#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/render/procedural_mesh.hpp"
 #include "platform/render/renderer.hpp"
 
 namespace jd {
-
-struct SoftBodyFields {
-    static constexpr auto Intensity = &SoftBody::Intensity;
-    static constexpr auto Mass = &SoftBody::Mass;
-    static constexpr auto stiffness = &SoftBody::stiffness;
-    static constexpr auto damping = &SoftBody::damping;
-};
-
-JD_REGISTER_COMPONENT(SoftBody) {
-    t.Field("Intensity", SoftBodyFields::Intensity);
-    t.Field("Mass", SoftBodyFields::Mass);
-    t.Field("stiffness", SoftBodyFields::stiffness);
-    t.Field("damping", SoftBodyFields::damping);
-    t.Field("renderer", &SoftBody::renderer);
-    t.Field("segments", &SoftBody::segments);
-}
 
 void SoftBody::Start() {
     if (!renderer) renderer = GetComponent<MeshRenderer>();

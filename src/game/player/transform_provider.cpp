@@ -3,27 +3,11 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/content/registry.hpp"
 #include "platform/core/transform.hpp"
 #include "platform/render/material.hpp"
 #include "platform/render/renderer.hpp"
 
 namespace jd {
-
-struct TransformProviderFields {
-    static constexpr auto targetRenderer = &TransformProvider::targetRenderer;
-    static constexpr auto pairs = &TransformProvider::pairs;
-};
-
-JD_REGISTER_STRUCT(NameTransformPair) {
-    t.Field("name", &NameTransformPair::name);
-    t.Field("transform", &NameTransformPair::transform);
-}
-
-JD_REGISTER_COMPONENT(TransformProvider) {
-    t.Field("targetRenderer", TransformProviderFields::targetRenderer);
-    t.Field("pairs", TransformProviderFields::pairs);
-}
 
 void TransformProvider::Start() {
     if (Renderer* r = targetRenderer.get()) {

@@ -2,18 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/render/renderer.hpp"
 
 namespace jd {
-
-JD_REGISTER_STRUCT(WearSlots::Slot) {
-    t.Field("name", &WearSlots::Slot::name);
-    t.Field("items", &WearSlots::Slot::items);
-}
-
-JD_REGISTER_COMPONENT(WearSlots) { t.Field("slots", &WearSlots::slots); }
 
 GameObject* WearSlots::Drawn(std::string_view slot) const {
     for (const Slot& s : slots) {

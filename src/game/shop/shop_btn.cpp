@@ -2,29 +2,12 @@
 
 #include "game/game/game_data.hpp"
 #include "game/shop/shop_system.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/trace.hpp"
 #include "platform/prefs/player_prefs.hpp"
 #include "platform/ui/graphic.hpp"
 
 namespace jd {
-
-JD_REGISTER_ENUM(BuyState, {{"Unlocked", 0}, {"Selected", 1}, {"SelectedLocked", 2}, {"Locked", 3}});
-
-JD_REGISTER_COMPONENT(ShopBtn) {
-    t.Field("state", &ShopBtn::state);
-    t.Field("Item", &ShopBtn::Item);
-    t.Field("Icons", &ShopBtn::Icons);
-    t.Field("Selected", &ShopBtn::Selected);
-    t.Field("Unlocked", &ShopBtn::Unlocked);
-    t.Field("SelectedLocked", &ShopBtn::SelectedLocked);
-    t.Field("Locked", &ShopBtn::Locked);
-    t.Method("SelectItem", &ShopBtn::SelectItem);
-    t.Method("SelectLocked", &ShopBtn::SelectLocked);
-    t.Method("BuyBtn", &ShopBtn::BuyBtn);
-    t.Method("Refresh", &ShopBtn::Refresh);
-}
 
 const char* ShopBtn::StateName(BuyState s) {
     switch (s) {

@@ -2,7 +2,6 @@
 
 #include "game/game/game_data.hpp"
 #include "game/shop/shop_manager.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/transform.hpp"
@@ -11,20 +10,6 @@
 #include "platform/ui/selectable.hpp"
 
 namespace jd {
-
-JD_REGISTER_ENUM(ShopItem::State, {{"Locked", 0}, {"Unlocked", 1}, {"Selected", 2}});
-
-JD_REGISTER_COMPONENT(ShopItem) {
-    t.Field("ItemState", &ShopItem::ItemState);
-    t.Field("ID", &ShopItem::ID);
-    t.Field("btn", &ShopItem::btn);
-    t.Field("Selected", &ShopItem::Selected);
-    t.Field("Unlocked", &ShopItem::Unlocked);
-    t.Field("Locked", &ShopItem::Locked);
-    t.Field("Icon", &ShopItem::Icon);
-    t.Field("Shop", &ShopItem::Shop);
-    t.Method("SelectItem", &ShopItem::SelectItem);
-}
 
 const char* ShopItem::StateName(State s) {
     switch (s) {

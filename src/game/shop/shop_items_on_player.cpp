@@ -1,17 +1,11 @@
 #include "game/shop/shop_items_on_player.hpp"
 
 #include "game/game/game_data.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/trace.hpp"
 #include "platform/prefs/player_prefs.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(ShopItemsOnPlayer) {
-    t.Field("acessoriesObjects", &ShopItemsOnPlayer::acessoriesObjects);
-    t.Method("ObjectsOn", &ShopItemsOnPlayer::ObjectsOn);
-}
 
 void ShopItemsOnPlayer::Start() { ObjectsOn(); }
 

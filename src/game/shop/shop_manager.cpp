@@ -6,7 +6,6 @@
 #include "game/monetization/ads/ads_manager.hpp"
 #include "game/shop/shop_item.hpp"
 #include "game/shop/shop_items_on_player.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/trace.hpp"
@@ -14,20 +13,6 @@
 #include "platform/prefs/player_prefs.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(ShopManager) {
-    t.Field("Shop_Panel", &ShopManager::Shop_Panel);
-    t.Field("Characters", &ShopManager::Characters);
-    t.Field("Characters_Buttons", &ShopManager::Characters_Buttons);
-    t.Method("OpenShop", &ShopManager::OpenShop);
-    t.Method("CloseShop", &ShopManager::CloseShop);
-    t.Method("OpenShopAuto", &ShopManager::OpenShopAuto);
-    t.Method("ButtonClick", &ShopManager::ButtonClick);
-    t.Method("BuyWithAd", &ShopManager::BuyWithAd);
-    t.Method("Unlocker", &ShopManager::Unlocker);
-    t.Method("SelectCharacter", &ShopManager::SelectCharacter);
-    t.Method("UpdateItem", &ShopManager::UpdateItem);
-}
 
 void ShowOnlyModel(const std::vector<Ref<GameObject>>& models, int index) {
     for (size_t i = 0; i < models.size(); ++i)

@@ -1,7 +1,6 @@
 #include "game/shop/shop_preview.hpp"
 
 #include "platform/camerarig/virtual_camera.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 
 #include "game/game/game_manager.hpp"
@@ -11,12 +10,6 @@
 #include "platform/core/transform.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(ShopPreview) {
-    t.Field("target", &ShopPreview::target);
-    t.Field("degreesPerSecond", &ShopPreview::degreesPerSecond);
-    t.Field("camera", &ShopPreview::camera);
-}
 
 namespace {
 void ShowWith(const std::string& path, bool on) {

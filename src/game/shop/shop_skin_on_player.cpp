@@ -3,18 +3,12 @@
 #include "game/game/game_data.hpp"
 #include "game/shop/shop_manager.hpp"
 #include "game/shop/shop_system.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/trace.hpp"
 #include "platform/prefs/player_prefs.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(ShopSkinOnPlayer) {
-    t.Field("skins", &ShopSkinOnPlayer::skins);
-    t.Method("Wear", &ShopSkinOnPlayer::Wear);
-}
 
 void ShopSkinOnPlayer::Awake() {
     if (!Instance) Instance = this;

@@ -6,24 +6,12 @@
 #include "game/shop/shop_btn.hpp"
 #include "game/shop/shop_manager.hpp"
 #include "game/shop/shop_skin_on_player.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/trace.hpp"
 #include "platform/prefs/player_prefs.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(ShopSystem) {
-    t.Field("Characters", &ShopSystem::Characters);
-    t.Field("Data", &ShopSystem::Data);
-    t.Method("Setup", &ShopSystem::Setup);
-    t.Method("Refresh", &ShopSystem::Refresh);
-    t.Method("UpdateCharacters", &ShopSystem::UpdateCharacters);
-    t.Method("SelectItem", &ShopSystem::SelectItem);
-    t.Method("SelectLockedItem", &ShopSystem::SelectLockedItem);
-    t.Method("BuyWithVideo", &ShopSystem::BuyWithVideo);
-}
 
 int ShopSystem::SelectedItem() { return PlayerPrefs::GetInt(GameData::SkinSelectedKey, 0); }
 void ShopSystem::SetSelectedItem(int index) { PlayerPrefs::SetInt(GameData::SkinSelectedKey, index); }

@@ -1,6 +1,5 @@
 #include "game/ui/animation_handler.hpp"
 
-#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/trace.hpp"
@@ -10,42 +9,6 @@
 #include "platform/ui/rect_transform.hpp"
 
 namespace jd {
-
-JD_REGISTER_ENUM(AnimationHandler::AnimationType, {{"Enter", 0},
-                                                   {"Fade", 1},
-                                                   {"Close", 2},
-                                                   {"UpgradingArrow", 3},
-                                                   {"Patrol", 4},
-                                                   {"Fill", 5},
-                                                   {"fadenOut", 6}});
-
-JD_REGISTER_STRUCT(CurveKey) {
-    t.Field("time", &CurveKey::time);
-    t.Field("value", &CurveKey::value);
-    t.Field("inTangent", &CurveKey::inTangent);
-    t.Field("outTangent", &CurveKey::outTangent);
-}
-
-JD_REGISTER_COMPONENT(AnimationHandler) {
-    t.Field("animationType", &AnimationHandler::type);  // "type" names the component in content
-    t.Field("time", &AnimationHandler::time);
-    t.Field("Loop", &AnimationHandler::Loop);
-    t.Field("PlayOnAwake", &AnimationHandler::PlayOnAwake);
-    t.Field("curve", &AnimationHandler::curve);
-    t.Field("canvasGroup", &AnimationHandler::canvasGroup);
-    t.Field("val", &AnimationHandler::val);
-    t.Field("_img", &AnimationHandler::_img);
-    t.Field("rect", &AnimationHandler::rect);
-    t.Field("image", &AnimationHandler::image);
-    t.Event("callBack", &AnimationHandler::callBack);
-    t.Method("EnterOnly", &AnimationHandler::EnterOnly);
-    t.Method("FadeOnly", &AnimationHandler::FadeOnly);
-    t.Method("CloseOnly", &AnimationHandler::CloseOnly);
-    t.Method("Arrow", &AnimationHandler::Arrow);
-    t.Method("Patrol", &AnimationHandler::Patrol);
-    t.Method("Fill", &AnimationHandler::Fill);
-    t.Method("FadenOut", &AnimationHandler::FadenOut);
-}
 
 void AnimationHandler::Awake() { StartPose(); }
 

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/trace.hpp"
@@ -11,17 +10,6 @@
 #include "platform/ui/graphic.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(Countdown) {
-    t.Field("CharacterImage", &Countdown::CharacterImage);
-    t.Field("countdownFill", &Countdown::countdownFill);
-    t.Field("countdownText", &Countdown::countdownText);
-    t.Field("items", &Countdown::items);
-    t.Field("StopWatch", &Countdown::StopWatch);
-    t.Field("SkipButton", &Countdown::SkipButton);
-    t.Field("ReviveBtn", &Countdown::ReviveBtn);
-    t.Method("Init", &Countdown::Init);
-}
 
 namespace {
 void PopIn(Transform* t, float delay) {

@@ -1,7 +1,5 @@
 #include "game/ui/cut_out_image.hpp"
 
-#include "platform/content/registry.hpp"
-#include "platform/registration/ui_fields.hpp"
 #include "platform/render/material.hpp"
 #include "platform/ui/mask.hpp"
 
@@ -13,7 +11,5 @@ std::shared_ptr<Material> CutOutImage::materialForRendering() {
     mat->SetInt(stencil::kComp, stencil::NotEqual);
     return mat;
 }
-
-JD_REGISTER_COMPONENT(CutOutImage) { ImageFields(t); }
 
 }  // namespace jd

@@ -5,17 +5,11 @@
 #include "game/game/game_manager.hpp"
 #include "game/game/level_manager.hpp"
 #include "game/player/player_movement.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/time.hpp"
 #include "platform/math/math.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(DistanceToFinshLine) {
-    t.Field("progressBar", &DistanceToFinshLine::progressBar);
-    t.Method("Dist", &DistanceToFinshLine::Dist);
-}
 
 float DistanceToFinshLine::Progress(float distance, float total) {
     float p = 1.f - distance / total;

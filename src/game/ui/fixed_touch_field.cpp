@@ -1,11 +1,8 @@
 #include "game/ui/fixed_touch_field.hpp"
 
-#include "platform/content/registry.hpp"
 #include "platform/ui/input.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(FixedTouchField) { t.Field("Help", &FixedTouchField::Help); }
 
 namespace {
 void ShowHelp(const Ref<GameObject>& help, bool on) {

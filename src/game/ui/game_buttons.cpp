@@ -2,15 +2,9 @@
 
 #include "game/effects/sound_manager.hpp"
 #include "game/game/game_manager.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/core/log.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(GameButtons) {
-    t.Method("StartGame", &GameButtons::StartGame);
-    t.Method("RestartLevel", &GameButtons::RestartLevel);
-}
 
 namespace {
 GameManager* Manager(const char* what) {

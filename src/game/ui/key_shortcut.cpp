@@ -1,17 +1,11 @@
 #include "game/ui/key_shortcut.hpp"
 
-#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/time.hpp"
 #include "platform/ui/input.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(KeyShortcut) {
-    t.Field("key", &KeyShortcut::key);
-    t.Event("onKey", &KeyShortcut::onKey);
-}
 
 void KeyShortcut::Awake() {
     known_ = KeyFromName(key) != KeyCode::None;

@@ -6,19 +6,12 @@
 #include "game/monetization/ads/ad_timer.hpp"
 #include "game/monetization/ads/ads_manager.hpp"
 #include "game/ui/countdown.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/trace.hpp"
 #include "platform/ui/graphic.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(LevelFailpanel) {
-    t.Field("ReasonText", &LevelFailpanel::ReasonText);
-    t.Method("Revive", &LevelFailpanel::Revive);
-    t.Method("NoThanks", &LevelFailpanel::NoThanks);
-}
 
 namespace {
 void Click() {

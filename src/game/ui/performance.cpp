@@ -1,13 +1,10 @@
 #include "game/ui/performance.hpp"
 
 #include "game/game/game_data.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/core/time.hpp"
 #include "platform/core/trace.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(performance) {}
 
 int performance::QualityFor(float ramGB) {
     if (ramGB >= 3.f) return 2;

@@ -2,18 +2,10 @@
 
 #include "game/game/game_data.hpp"
 #include "game/game/level_manager.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/ui/graphic.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(ProgressionHandler) {
-    t.Field("progressionBarImages", &ProgressionHandler::progressionBarImages);
-    t.Field("tick", &ProgressionHandler::tick);
-}
-
-JD_REGISTER_COMPONENT(LevelId_Text) { t.Field("offset", &LevelId_Text::offset); }
 
 void ProgressionHandler::Start() {
     // count + 1 blocks and count ticks; rows shorter than the counter show what they have.

@@ -2,16 +2,10 @@
 
 #include "game/game/game_manager.hpp"
 #include "game/player/player_movement.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/trace.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(RaceResult) {
-    t.Field("Won", &RaceResult::Won);
-    t.Field("Lost", &RaceResult::Lost);
-}
 
 void RaceResult::Update() {
     if (shown_) return;

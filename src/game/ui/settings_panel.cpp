@@ -5,31 +5,12 @@
 #include "game/game/game_data.hpp"
 #include "game/monetization/ads/ads_manager.hpp"
 #include "platform/audio/audio_source.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/trace.hpp"
 #include "platform/ui/graphic.hpp"
 
 namespace jd {
-
-JD_REGISTER_STRUCT(BttonsOnOff) {
-    t.Field("btn", &BttonsOnOff::btn);
-    t.Field("OnState", &BttonsOnOff::OnState);
-    t.Field("OffState", &BttonsOnOff::OffState);
-}
-
-JD_REGISTER_COMPONENT(SettingsPanel) {
-    t.Field("_Vibration", &SettingsPanel::_Vibration);
-    t.Field("Music", &SettingsPanel::Music);
-    t.Method("Enable", &SettingsPanel::Enable);
-    t.Method("close", &SettingsPanel::close);
-    t.Method("showSettings", &SettingsPanel::showSettings);
-    t.Method("VibBtn", &SettingsPanel::VibBtn);
-    t.Method("SoundBtn", &SettingsPanel::SoundBtn);
-    t.Method("PrivacyPolicyLink", &SettingsPanel::PrivacyPolicyLink);
-    t.Method("UpdateBtns", &SettingsPanel::UpdateBtns);
-}
 
 void SettingsPanel::Click() {
     if (SoundManager* sm = SoundManager::Instance.get()) sm->PlayOnShot(SoundType::ButtonClick, 1.f);

@@ -5,19 +5,11 @@
 #include "game/player/player_reward_control.hpp"
 #include "game/ui/reward_panels.hpp"
 #include "game/ui/ui_manager.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/random.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(ShieldPanel) {
-    t.Method("Claim", &ShieldPanel::Claim);
-    t.Method("NoThanks", &ShieldPanel::NoThanks);
-    t.Method("Init", &ShieldPanel::Init);
-    t.Method("Hide", &ShieldPanel::Hide);
-}
 
 namespace {
 void StartWithShieldBtn(bool on) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/time.hpp"
 #include "platform/core/trace.hpp"
@@ -11,13 +10,6 @@
 #include "platform/ui/graphic.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(ShieldTimer) {
-    t.Field("Bar", &ShieldTimer::Bar);
-    t.Field("fillImg", &ShieldTimer::fillImg);
-    t.Field("shieldTime", &ShieldTimer::shieldTime);
-    t.Field("TimerText", &ShieldTimer::TimerText);
-}
 
 std::string ShieldTimer::Format(float seconds) {
     char buf[32];

@@ -2,17 +2,9 @@
 
 #include "game/game/game_data.hpp"
 #include "game/ui/ui_manager.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(ShopPanelOn) {
-    t.Field("_Vibration", &ShopPanelOn::_Vibration);
-    t.Field("Music", &ShopPanelOn::Music);
-    t.Method("VibBtn", &ShopPanelOn::VibBtn);
-    t.Method("SoundBtn", &ShopPanelOn::SoundBtn);
-}
 
 namespace {
 GameObject* SliderPanel() {

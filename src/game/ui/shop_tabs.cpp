@@ -1,22 +1,12 @@
 #include "game/ui/shop_tabs.hpp"
 
 #include "game/ui/settings_panel.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/trace.hpp"
 #include "platform/ui/graphic.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(ShopTabs) {
-    t.Field("Pages", &ShopTabs::Pages);
-    t.Field("TabButtons", &ShopTabs::TabButtons);
-    t.Field("OnColor", &ShopTabs::OnColor);
-    t.Field("OffColor", &ShopTabs::OffColor);
-    t.Method("Open", &ShopTabs::Open);
-    t.Method("Close", &ShopTabs::Close);
-}
 
 // Every opening starts on the first page, as the shop button promises the character items.
 void ShopTabs::OnEnable() { Open(0); }

@@ -8,7 +8,6 @@
 #include "game/ui/index_of_accessories.hpp"
 #include "game/ui/reward_panels.hpp"
 #include "game/ui/ui_manager.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/random.hpp"
@@ -16,14 +15,6 @@
 #include "platform/prefs/player_prefs.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(ShowAccessories) {
-    t.Field("allAccessories", &ShowAccessories::allAccessories);
-    t.Field("shopManager", &ShowAccessories::shopManager);
-    t.Method("Claim", &ShowAccessories::Claim);
-    t.Method("NoThanks", &ShowAccessories::NoThanks);
-    t.Method("Hide", &ShowAccessories::Hide);
-}
 
 void ShowAccessories::OnEnable() { RewardPanels::Trace("accessory_offer", "shown"); }
 

@@ -3,15 +3,12 @@
 #include <cmath>
 #include <string>
 
-#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/time.hpp"
 #include "platform/ui/graphic.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(showFPS) {}
 
 void showFPS::Start() {
     m_text = gameObject()->GetComponent<Text>();

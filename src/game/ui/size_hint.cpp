@@ -5,7 +5,6 @@
 #include "game/game/game_manager.hpp"
 #include "game/player/player_movement.hpp"
 #include "game/player/scale_controller.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/time.hpp"
 #include "platform/core/trace.hpp"
@@ -13,13 +12,6 @@
 #include "platform/ui/selectable.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(SizeHint) {
-    t.Field("Grow", &SizeHint::Grow);
-    t.Field("Shrink", &SizeHint::Shrink);
-    t.Field("bobHeight", &SizeHint::bobHeight);
-    t.Field("bobsPerSecond", &SizeHint::bobsPerSecond);
-}
 
 namespace {
 RectTransform* CueRect(const Ref<GameObject>& o) { return o ? o->GetComponent<RectTransform>() : nullptr; }

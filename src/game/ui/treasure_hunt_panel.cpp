@@ -4,33 +4,12 @@
 #include "game/player/player_reward_control.hpp"
 #include "game/ui/reward_panels.hpp"
 #include "game/ui/ui_manager.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/trace.hpp"
 #include "platform/ui/graphic.hpp"
 
 namespace jd {
-
-JD_REGISTER_STRUCT(TreasureItemDetail::Entry) {
-    t.Field("sprite", &TreasureItemDetail::Entry::sprite);
-    t.Field("Name", &TreasureItemDetail::Entry::Name);
-}
-
-JD_REGISTER_STRUCT(TreasureItemDetail) {
-    t.Field("Parent", &TreasureItemDetail::Parent);
-    t.Field("image", &TreasureItemDetail::image);
-    t.Field("Name", &TreasureItemDetail::Name);
-    t.Field("wearableType", &TreasureItemDetail::wearableType);
-    t.Field("SpriteData", &TreasureItemDetail::SpriteData);
-}
-
-JD_REGISTER_COMPONENT(TreasureHuntPanel) {
-    t.Field("Details", &TreasureHuntPanel::Details);
-    t.Method("Claim", &TreasureHuntPanel::Claim);
-    t.Method("NoThanks", &TreasureHuntPanel::NoThanks);
-    t.Method("Hide", &TreasureHuntPanel::Hide);
-}
 
 namespace {
 const TreasureItemDetail::Entry* EntryAt(const TreasureItemDetail& d, int Index) {

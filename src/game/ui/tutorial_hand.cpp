@@ -1,23 +1,11 @@
 #include "game/ui/tutorial_hand.hpp"
 
-#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/trace.hpp"
 #include "platform/ui/rect_transform.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(TutorialHand) {
-    t.Field("Hand", &TutorialHand::Hand);
-    t.Field("MaxPos", &TutorialHand::MaxPos);
-    t.Field("MinPos", &TutorialHand::MinPos);
-    t.Field("SliderBtn", &TutorialHand::SliderBtn);
-    t.Field("Focus", &TutorialHand::Focus);
-    t.Method("MoveToFull", &TutorialHand::MoveToFull);
-    t.Method("MoveToMin", &TutorialHand::MoveToMin);
-    t.Method("Stop", &TutorialHand::Stop);
-}
 
 Vector3 TutorialHand::ScreenPos(const RectTransform* r) {
     if (!r) return Vector3(0.f);

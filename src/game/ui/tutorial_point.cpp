@@ -5,22 +5,12 @@
 #include "game/player/player_movement.hpp"
 #include "game/player/scale_controller.hpp"
 #include "game/ui/tutorial_hand.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/trace.hpp"
 #include "platform/physics/collider.hpp"
 
 namespace jd {
-
-JD_REGISTER_ENUM(TutorialPoint::TutorialTargetPos, {{"Max", 0}, {"Min", 1}});
-
-JD_REGISTER_COMPONENT(TutorialPoint) {
-    t.Field("tutorialTargetPos", &TutorialPoint::tutorialTargetPos);
-    t.Field("DesiredValue", &TutorialPoint::DesiredValue);
-    t.Method("InitTutorial", &TutorialPoint::InitTutorial);
-    t.Method("StopAndResume", &TutorialPoint::StopAndResume);
-}
 
 namespace {
 void Halt(bool on, SizeNeed need = SizeNeed::None) {

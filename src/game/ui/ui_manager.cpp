@@ -14,39 +14,11 @@
 #include "game/ui/shield_panel.hpp"
 #include "game/ui/shield_timer.hpp"
 #include "game/ui/treasure_hunt_panel.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/random.hpp"
 #include "platform/ui/input.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(UIManager) {
-    t.Field("sheildOrAccessories", &UIManager::sheildOrAccessories);
-    t.Field("SettingsBtn", &UIManager::SettingsBtn);
-    t.Field("ShopBtn", &UIManager::ShopBtn);
-    t.Field("RestartBtn", &UIManager::RestartBtn);
-    t.Field("StartWithShieldBtn", &UIManager::StartWithShieldBtn);
-    t.Field("HandTutorial", &UIManager::HandTutorial);
-    t.Field("ScalePanel", &UIManager::ScalePanel);
-    t.Field("Tutorialpanel", &UIManager::Tutorialpanel);
-    t.Field("ShopPanel", &UIManager::ShopPanel);
-    t.Field("levelFailpanel", &UIManager::levelFailpanel);
-    t.Field("beatopponentText", &UIManager::beatopponentText);
-    t.Field("settingsPanel", &UIManager::settingsPanel);
-    t.Field("shieldTimer", &UIManager::shieldTimer);
-    t.Field("_shieldPanel", &UIManager::_shieldPanel);
-    t.Field("treasureHuntPanel", &UIManager::treasureHuntPanel);
-    t.Method("ShieldBtn", &UIManager::ShieldBtn);
-    t.Method("OnTreasureRecieved", &UIManager::OnTreasureRecieved);
-    t.Method("OnTreasureFailed", &UIManager::OnTreasureFailed);
-    t.Method("HandleSettingsPanel", &UIManager::HandleSettingsPanel);
-    t.Method("OnGameStart", &UIManager::OnGameStart);
-    t.Method("OnRevive", &UIManager::OnRevive);
-    t.Method("HandleShieldBtn", &UIManager::HandleShieldBtn);
-    t.Method("EnableShop", &UIManager::EnableShop);
-    t.Method("CloseTutorial", &UIManager::CloseTutorial);
-}
 
 namespace {
 // Panels the scene did not wire are simply left alone: a HUD may lack some of them.

@@ -2,7 +2,8 @@
 // The component registry: the names, fields and bindable methods content may use.
 //
 // Each type declares itself in its header with JD_COMPONENT (component_decl.hpp, which is all a header
-// needs) and registers in its own source file, the one place that includes this header:
+// needs) and registers in a registration source of its room (the game's rooms: content_types.cpp), the
+// only sources that include this header:
 //
 //   class SceneFader : public Component {
 //       JD_COMPONENT(SceneFader)

@@ -3,17 +3,11 @@
 #include "game/game/game_manager.hpp"
 #include "game/monetization/ads/ads_manager.hpp"
 #include "game/player/player_movement.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/trace.hpp"
 #include "platform/tween/tween.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(AdTimer) {
-    t.Field("Panel", &AdTimer::Panel);
-    t.Field("FillImg", &AdTimer::FillImg);
-}
 
 void AdTimer::Awake() {
     if (!Instance) Instance = this;

@@ -12,7 +12,6 @@
 #include "game/monetization/networks/banner_handover.hpp"
 #include "game/monetization/services/thread_dispatcher.hpp"
 #include "platform/content/content.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/time.hpp"
@@ -34,55 +33,6 @@
 #include "game/monetization/startup/internet_panel_manager.hpp"
 
 namespace jd {
-
-JD_REGISTER_ENUM(BannerWidth, {{"Full", 0}, {"Half", 1}});
-JD_REGISTER_ENUM(BannerPosition, {{"Top", 0},
-                                  {"Bottom", 1},
-                                  {"TopLeft", 2},
-                                  {"TopRight", 3},
-                                  {"BottomLeft", 4},
-                                  {"BottomRight", 5},
-                                  {"Center", 6}});
-
-JD_REGISTER_COMPONENT(AdsManager) {
-    t.Field("SkipFirstAppopen", &AdsManager::SkipFirstAppopen);
-    t.Field("IsForFamily", &AdsManager::IsForFamily);
-    t.Field("TestAds", &AdsManager::TestAds);
-    t.Field("Secondary", &AdsManager::Secondary);
-    t.Field("Primary", &AdsManager::Primary);
-    t.Field("ConsentSettings", &AdsManager::ConsentSettings);
-    t.Field("InternetPanel", &AdsManager::InternetPanel);
-    t.Field("RemoteConfig", &AdsManager::RemoteConfig);
-    t.Field("BannerID", &AdsManager::BannerID);
-    t.Field("MrecID", &AdsManager::MrecID);
-    t.Field("InterstitialID", &AdsManager::InterstitialID);
-    t.Field("RewardedID", &AdsManager::RewardedID);
-    t.Field("PrimarySDKKey", &AdsManager::PrimarySDKKey);
-    t.Field("PrimaryBanner", &AdsManager::PrimaryBanner);
-    t.Field("PrimaryInterstitial", &AdsManager::PrimaryInterstitial);
-    t.Field("PrimaryRewarded", &AdsManager::PrimaryRewarded);
-    t.Field("PrimaryAppOpen", &AdsManager::PrimaryAppOpen);
-    t.Field("BannerBgColor", &AdsManager::BannerBgColor);
-    t.Field("BannerSize", &AdsManager::BannerSize);
-    t.Field("BannerPos", &AdsManager::BannerPos);
-    t.Field("MrecPos", &AdsManager::MrecPos);
-    t.Field("PrivacyPolicy", &AdsManager::PrivacyPolicy);
-    t.Method("VisitPrivacyPolicy", &AdsManager::VisitPrivacyPolicy);
-    t.Method("Initialize_AdNetworks", &AdsManager::Initialize_AdNetworks);
-    t.Method("ShowBanner", &AdsManager::ShowBanner);
-    t.Method("HideBanner", &AdsManager::HideBanner);
-    t.Method("DestroyBanner", &AdsManager::DestroyBanner);
-    t.Method("ShowMREC", &AdsManager::ShowMREC);
-    t.Method("HideMREC", &AdsManager::HideMREC);
-    t.Method("DestroyMREC", &AdsManager::DestroyMREC);
-    t.Method("HideAllBanners", &AdsManager::HideAllBanners);
-    t.Method("ResumeAllBanners", &AdsManager::ResumeAllBanners);
-    t.Method("ExtendInterstitialTime", &AdsManager::ExtendInterstitialTime);
-    t.Method("ResetInterstitialTime", &AdsManager::ResetInterstitialTime);
-    t.Method("ExtendAppOpenTime", &AdsManager::ExtendAppOpenTime);
-    t.Method("ExtendAdsTime", &AdsManager::ExtendAdsTime);
-    t.Method("ShowAppOpen", &AdsManager::ShowAppOpen);
-}
 
 namespace {
 

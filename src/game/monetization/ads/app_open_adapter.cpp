@@ -1,14 +1,11 @@
 #include "game/monetization/ads/app_open_adapter.hpp"
 
 #include "game/monetization/ads/ads_manager.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/time.hpp"
 #include "platform/ui/input.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(AppOpenAdapter) {}
 
 void AppOpenAdapter::Start() { gameObject()->SetActive(flag); }
 

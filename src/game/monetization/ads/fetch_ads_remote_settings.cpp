@@ -2,13 +2,10 @@
 
 #include "game/monetization/ads/ads_manager.hpp"
 #include "game/monetization/services/analytics_manager.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/core/log.hpp"
 #include "platform/services/metrics.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(FetchAdsRemoteSettings) {}
 
 void FetchAdsRemoteSettings::Initialize() {
     hasInitialized = true;

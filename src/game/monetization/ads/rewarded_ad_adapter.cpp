@@ -1,15 +1,8 @@
 #include "game/monetization/ads/rewarded_ad_adapter.hpp"
 
 #include "game/monetization/ads/ads_manager.hpp"
-#include "platform/content/registry.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(RewardedAdAdapter) {
-    t.Field("PlacementName", &RewardedAdAdapter::PlacementName);
-    t.Event("OnRewardComplete", &RewardedAdAdapter::OnRewardComplete);
-    t.Method("CallRewardedAd", &RewardedAdAdapter::CallRewardedAd);
-}
 
 // The adapter may be gone (its scene reloaded) by the time the reward comes: then nothing runs.
 void RewardedAdAdapter::CallRewardedAd() {

@@ -5,12 +5,9 @@
 #include "game/monetization/services/analytics_manager.hpp"
 #include "game/monetization/services/monetization_logger.hpp"
 #include "game/monetization/services/thread_dispatcher.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/services/ad_network_client.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(AdNetworkPrimary) {}
 
 namespace {
 constexpr float kRetrySeconds = 2.f;

@@ -8,7 +8,6 @@
 #include "game/monetization/services/analytics_manager.hpp"
 #include "game/monetization/services/mobile_toast.hpp"
 #include "platform/audio/audio_source.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/time.hpp"
@@ -18,14 +17,6 @@
 #include "platform/services/http_client.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(AdBlockerDetector) {
-    t.Field("PopUp", &AdBlockerDetector::PopUp);
-    t.Field("PauseTimeScale", &AdBlockerDetector::PauseTimeScale);
-    t.Field("MuteAudioListner", &AdBlockerDetector::MuteAudioListner);
-    t.Field("RetryBtn", &AdBlockerDetector::RetryBtn);
-    t.Method("Retry", &AdBlockerDetector::Retry);
-}
 
 namespace {
 bool Online() { return Reachability::internetReachability() != NetworkReachability::NotReachable; }

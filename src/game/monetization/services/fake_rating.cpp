@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "game/monetization/services/analytics_manager.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/device/open_url.hpp"
@@ -11,17 +10,6 @@
 #include "platform/services/review_client.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(FakeRating) {
-    t.Field("Popup", &FakeRating::Popup);
-    t.Field("stars", &FakeRating::stars);
-    t.Field("Submit", &FakeRating::Submit);
-    t.Method("ShowFakeRatingPanel", &FakeRating::ShowFakeRatingPanel);
-    t.Method("Rate", &FakeRating::Rate);
-    t.Method("OnSubmitFakeRating", &FakeRating::OnSubmitFakeRating);
-    t.Method("Close", &FakeRating::Close);
-}
-JD_REGISTER_COMPONENT(AppRating) { t.Method("RateAndReview", &AppRating::RateAndReview); }
 
 namespace {
 constexpr int kReviewFrom = 4;  // stars that go on to the store's review

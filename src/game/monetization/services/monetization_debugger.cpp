@@ -1,15 +1,12 @@
 #include "game/monetization/services/monetization_debugger.hpp"
 
 #include "game/monetization/ads/ad_constants.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/content/resources.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(MonetizationDebugger) { t.Method("EnableLogs", &MonetizationDebugger::EnableLogs); }
 
 GameObject* MonetizationDebugger::Create() {
     GameObject* go = Instantiate(Resources::Load(kResourcePath));

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/content/registry.hpp"
 #include "platform/content/resources.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/time.hpp"
@@ -12,8 +11,6 @@
 #include "platform/ui/input.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(PerformanceHandler) {}
 
 namespace {
 constexpr float kLowBattery = 0.15f;

@@ -4,14 +4,11 @@
 
 #include "game/monetization/ads/ad_constants.hpp"
 #include "game/monetization/services/monetization_logger.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/services/metrics.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(ThreadDispatcher) {}
 
 void ThreadDispatcher::Initialize() {
     if (isInitialized_) return;

@@ -3,15 +3,12 @@
 #include "game/monetization/ads/ads_manager.hpp"
 #include "game/monetization/services/monetization_logger.hpp"
 #include "game/monetization/services/thread_dispatcher.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/time.hpp"
 #include "platform/prefs/player_prefs.hpp"
 #include "platform/services/consent_client.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(ConsentController) { t.Field("TestDeviceID", &ConsentController::TestDeviceID); }
 
 namespace {
 // The purposes that personalised ads need: 1, 2, 3, 4, 7, 9 and 10.

@@ -3,15 +3,8 @@
 #include "game/monetization/ads/ads_manager.hpp"
 #include "game/monetization/startup/consent_controller.hpp"
 #include "game/monetization/services/monetization_logger.hpp"
-#include "platform/content/registry.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(ConsentPreferences) {
-    t.Field("LoadingPanel", &ConsentPreferences::LoadingPanel);
-    t.Field("SettingsBtn", &ConsentPreferences::SettingsBtn);
-    t.Method("OpenSettings", &ConsentPreferences::OpenSettings);
-}
 
 void ConsentPreferences::Start() { UpdateButton(); }
 

@@ -1,9 +1,6 @@
 #include "game/monetization/startup/event_system_enabler.hpp"
-#include "platform/content/registry.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(EventSystemEnabler) { t.Field("m_EventSystem", &EventSystemEnabler::m_EventSystem); }
 
 void EventSystemEnabler::OnEnable() {
     EventSystem* mine = m_EventSystem.get();

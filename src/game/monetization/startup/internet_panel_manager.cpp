@@ -4,7 +4,6 @@
 #include "game/monetization/services/analytics_manager.hpp"
 #include "game/monetization/services/mobile_toast.hpp"
 #include "platform/audio/audio_source.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/content/resources.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
@@ -14,17 +13,6 @@
 #include "platform/device/reachability.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(InternetPanelManager) {
-    t.Field("Visibility", &InternetPanelManager::Visibility);
-    t.Field("resourcePath", &InternetPanelManager::resourcePath);
-}
-JD_REGISTER_COMPONENT(CheckInternetOverTime) {}
-JD_REGISTER_COMPONENT(NoInternetPanel) {
-    t.Field("PauseTimeScale", &NoInternetPanel::PauseTimeScale);
-    t.Field("MuteAudioListner", &NoInternetPanel::MuteAudioListner);
-    t.Method("Panel_RetryBtn", &NoInternetPanel::Panel_RetryBtn);
-}
 
 bool InternetAvailable() { return Reachability::internetReachability() != NetworkReachability::NotReachable; }
 

@@ -1,13 +1,10 @@
 #include "game/monetization/startup/persistent_services.hpp"
 
-#include "platform/content/registry.hpp"
 #include "platform/content/resources.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(PersistentServices) { t.Field("resourcePath", &PersistentServices::resourcePath); }
 
 // Copies of a service made by a later scene would survive too (the ad timer keeps every copy), so a
 // later scene builds nothing at all. The loader itself has done its work and goes.

@@ -3,17 +3,10 @@
 #include "game/game/game_data.hpp"
 #include "game/game/scene_fader.hpp"
 #include "game/monetization/ads/ads_manager.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(Splash) {
-    t.Field("FillBar", &Splash::FillBar);
-    t.Method("Accept", &Splash::Accept);
-    t.Method("PrivacyPolicy", &Splash::PrivacyPolicy);
-}
 
 constexpr float kLoadingSeconds = 5.f;
 

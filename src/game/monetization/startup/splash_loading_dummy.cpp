@@ -3,17 +3,10 @@
 #include <algorithm>
 
 #include "game/monetization/ads/ads_manager.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/time.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(SplashLoadingDummy) {
-    t.Field("LoadingBar", &SplashLoadingDummy::LoadingBar);
-    t.Field("LoadingDuration", &SplashLoadingDummy::LoadingDuration);
-    t.Field("SceneToLoadIndex", &SplashLoadingDummy::SceneToLoadIndex);
-}
 
 void SplashLoadingDummy::OnPolicyAccepted() {
     if (AdsManager* ads = AdsManager::Instance.get()) ads->SetAppOpenAutoShow(true);

@@ -5,21 +5,12 @@
 #include "game/monetization/services/monetization_debugger.hpp"
 #include "game/monetization/startup/splash_callback.hpp"
 #include "game/monetization/startup/splash_policy_panel.hpp"
-#include "platform/content/registry.hpp"
 #include "platform/content/resources.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(SplashManager) {
-    t.Field("Callback", &SplashManager::Callback);
-    t.Field("resourcePath", &SplashManager::resourcePath);
-    t.Field("PolicyPanel", &SplashManager::PolicyPanel);
-    t.Method("Accept", &SplashManager::Accept);
-    t.Method("VisitWebsite", &SplashManager::VisitWebsite);
-}
 
 void SplashManager::Start() {
     if (AdConstants::PolicyAccepted()) {

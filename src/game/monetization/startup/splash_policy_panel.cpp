@@ -1,14 +1,8 @@
 #include "game/monetization/startup/splash_policy_panel.hpp"
 
-#include "platform/content/registry.hpp"
 #include "platform/core/log.hpp"
 
 namespace jd {
-
-JD_REGISTER_COMPONENT(SplashPolicyPanel) {
-    t.Field("m_AcceptBtn", &SplashPolicyPanel::m_AcceptBtn);
-    t.Field("m_PolicyBtn", &SplashPolicyPanel::m_PolicyBtn);
-}
 
 void SplashPolicyPanel::SetListeners(std::function<void()> onAccept, std::function<void()> onPolicy) {
     Drop();
