@@ -1,7 +1,11 @@
 #pragma once
 // GameObject: a named, tagged object of a scene with one Transform and its ordered components.
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/component.hpp"
@@ -10,6 +14,34 @@
 namespace jd {
 
 class Scene;
+
+namespace detail {
+
+// dynamic_cast<T*> of a component, remembered per dynamic type. GetComponent and its kin ask it of every
+// component they pass, every frame, and a cast that fails walks the object's bases comparing type names
+// with strcmp; whether a type is a T never changes, so each thread keeps the answer in a small table per
+// T, keyed by the type's type_info (one object per type). A slot two types share is overwritten: the
+// table only ever holds answers dynamic_cast gave.
+template <class T>
+T* CastComponent(Component* c) {
+    if constexpr (std::is_same_v<T, Component>) {
+        return c;
+    } else if constexpr (requires { static_cast<T*>(c); }) {
+        struct Slot {
+            const std::type_info* type = nullptr;
+            bool is = false;
+        };
+        thread_local std::array<Slot, 32> slots;
+        const std::type_info* type = &typeid(*c);
+        Slot& s = slots[(reinterpret_cast<uintptr_t>(type) >> 4) % slots.size()];
+        if (s.type != type) s = {type, dynamic_cast<T*>(c) != nullptr};
+        return s.is ? static_cast<T*>(c) : nullptr;
+    } else {
+        return dynamic_cast<T*>(c);  // an interface beside Component: a cross-cast
+    }
+}
+
+}  // namespace detail
 
 class GameObject final : public Object {
 public:
@@ -52,7 +84,7 @@ public:
     T* GetComponent() const {
         for (auto& c : components_)
             if (!c->destroyed_)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = detail::CastComponent<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
@@ -60,7 +92,7 @@ public:
         std::vector<T*> out;
         for (auto& c : components_)
             if (!c->destroyed_)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = detail::CastComponent<T>(c.get())) out.push_back(t);
         return out;
     }
     template <class T>
@@ -76,7 +108,7 @@ public:
         if (!includeInactive && !activeInHierarchy_) return;
         for (auto& c : components_)
             if (!c->destroyed_)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = detail::CastComponent<T>(c.get())) out.push_back(t);
         for (Transform* ch : transform_->children()) ch->gameObject()->GetComponentsInChildren<T>(out, includeInactive);
     }
     template <class T>

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "platform/core/trace.hpp"
 #include "fixtures/test_world.hpp"
 
@@ -7,6 +10,77 @@ using namespace jd;
 
 namespace {
 struct Marker : Component {};
+
+// Component types for lookups: a family with a base, a branch and a final leaf, an unrelated one, one that
+// is also an interface beside Component, and more distinct types than a lookup's table has slots.
+struct Shape : Component {};
+struct Round : Shape {};
+struct Ball final : Round {};
+struct Box : Shape {};
+struct Tappable {
+    virtual ~Tappable() = default;
+};
+struct Button : Component, Tappable {};
+template <int N>
+struct Filler : Component {};
+
+template <int... N>
+void AddFillers(GameObject* go, std::integer_sequence<int, N...>) {
+    (go->AddComponent<Filler<N>>(), ...);
+}
+
+// What a lookup must find: every live component dynamic_cast takes for a T, in order, over the hierarchy.
+template <class T>
+std::vector<T*> CastOver(GameObject* go) {
+    std::vector<T*> out;
+    for (auto& c : go->components())
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (Transform* ch : go->transform()->children()) {
+        auto below = CastOver<T>(ch->gameObject());
+        out.insert(out.end(), below.begin(), below.end());
+    }
+    return out;
+}
+}  // namespace
+
+// Lookups remember per type whether it is a T; whatever the order of asking and however many types share
+// the table, they find what dynamic_cast finds.
+TEST(ComponentLookupTest, FindsWhatDynamicCastFindsForEveryTypeAskedInAnyOrder) {
+    test::TestWorld w;
+    auto* root = w.Make("root");
+    auto* child = w.Make("child");
+    child->transform()->SetParent(root->transform());
+    AddFillers(root, std::make_integer_sequence<int, 40>{});
+    root->AddComponent<Ball>();
+    root->AddComponent<Box>();
+    child->AddComponent<Round>();
+    child->AddComponent<Button>();
+    child->AddComponent<Shape>();
+    AddFillers(child, std::make_integer_sequence<int, 40>{});
+    for (int pass = 0; pass < 2; ++pass) {  // the second pass answers from the tables
+        SCOPED_TRACE(pass);
+        auto expectSame = [&](auto* typed) {
+            using T = std::remove_pointer_t<decltype(typed)>;
+            std::vector<T*> found;
+            root->GetComponentsInChildren<T>(found);
+            EXPECT_EQ(found, CastOver<T>(root)) << typeid(T).name();
+            EXPECT_EQ(child->GetComponents<T>(), CastOver<T>(child)) << typeid(T).name();
+            auto all = CastOver<T>(root);
+            EXPECT_EQ(root->GetComponentInChildren<T>(), all.empty() ? nullptr : all.front()) << typeid(T).name();
+        };
+        expectSame(static_cast<Shape*>(nullptr));
+        expectSame(static_cast<Round*>(nullptr));
+        expectSame(static_cast<Ball*>(nullptr));
+        expectSame(static_cast<Box*>(nullptr));
+        expectSame(static_cast<Button*>(nullptr));
+        expectSame(static_cast<Tappable*>(nullptr));
+        expectSame(static_cast<Component*>(nullptr));
+        expectSame(static_cast<Filler<7>*>(nullptr));
+    }
+    EXPECT_EQ(child->GetComponent<Shape>(), child->GetComponent<Round>());  // the first Shape is the Round
+    EXPECT_EQ(root->GetComponent<Round>(), root->GetComponent<Ball>());
+    EXPECT_EQ(child->GetComponent<Ball>(), nullptr);
+    EXPECT_EQ(child->GetComponent<Tappable>(), static_cast<Tappable*>(child->GetComponent<Button>()));
 }
 
 TEST(RefTest, TestsFalseOnceTheTargetIsDestroyedAndNeverDangles) {
