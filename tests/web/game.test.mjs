@@ -369,6 +369,8 @@ describe('services', () => {
       await game.touch(ui.settings);
       await game.waitFor('the settings', () => game.event('ui', (e) => e.path === 'Canvas/SettingsPanel' && e.shown), 10000);
       await game.touch('Canvas/SettingsPanel/Window/Privacy');
+      const opened = await game.waitFor('the game opening the policy', () => game.event('open_url'), 10000);
+      assert.equal(opened.result, 'opened', JSON.stringify(opened));
       const target = await game.waitFor('a tab with the policy', () => browser.targets().find((t) => t.type() === 'page' && t.url().startsWith('blob:')), 10000);
       const tab = await target.page();
       await tab.waitForFunction(() => document.readyState === 'complete', { timeout: 10000 });

@@ -85,7 +85,18 @@ export async function open(browser, url, { viewport = phone, firstFrame = true, 
     const r = await game.waitFor(`'${uiPath}' on screen`, () => page.evaluate((p) => Module.jdUiRect(p), uiPath), 10000);
     return { ...r, middle: [Math.round(r.x + r.width / 2), Math.round(r.y + r.height / 2)] };
   };
-  game.touch = async (uiPath) => page.touchscreen.tap(...(await game.rect(uiPath)).middle);
+  // A panel pops in with its buttons: the finger presses where the button has come to rest (the same place
+  // three times 100 ms apart), not where it was mid-animation, which a slow software renderer makes long.
+  game.touch = async (uiPath) => {
+    let at = (await game.rect(uiPath)).middle;
+    for (let same = 0; same < 2;) {
+      await sleep(100);
+      const now = (await game.rect(uiPath)).middle;
+      same = now[0] === at[0] && now[1] === at[1] ? same + 1 : 0;
+      at = now;
+    }
+    return page.touchscreen.tap(...at);
+  };
   game.shot = async (name) => {
     fs.mkdirSync(shots, { recursive: true });
     const file = path.join(shots, `${name}.png`);
