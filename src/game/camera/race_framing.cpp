@@ -1,7 +1,9 @@
 #include "game/camera/race_framing.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <span>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -33,15 +35,16 @@ RaceFraming::Fit RaceFraming::FitAll(const Vector3& pos, const Quaternion& rot, 
     const float x0 = (areaMin.x * 2.f - 1.f) * tanH, x1 = (areaMax.x * 2.f - 1.f) * tanH;
     const float y0 = (areaMin.y * 2.f - 1.f) * tanV, y1 = (areaMax.y * 2.f - 1.f) * tanV;
     const Vector3 right = rot * Vector3(1, 0, 0), up = rot * Vector3(0, 1, 0), forward = rot * Vector3(0, 0, 1);
-    std::vector<Vector3>& c = corners_;
-    c.clear();
+    n = std::min(n, kMostBoxes);
+    std::array<Vector3, kMostBoxes * 8> corners;
+    const std::span<const Vector3> c(corners.data(), size_t(n) * 8);
     for (int b = 0; b < n; ++b)
         for (int i = 0; i < 8; ++i) {
             const Bounds& box = boxes[b];
             Vector3 w(i & 1 ? box.max().x : box.min().x, i & 2 ? box.max().y : box.min().y,
                       i & 4 ? box.max().z : box.min().z);
             Vector3 v = w - pos;
-            c.emplace_back(glm::dot(v, right), glm::dot(v, up), glm::dot(v, forward));
+            corners[size_t(b) * 8 + size_t(i)] = Vector3(glm::dot(v, right), glm::dot(v, up), glm::dot(v, forward));
         }
     // Sliding sideways by s and backing off by k puts a corner at (x - s, y, z + k). Height only backing
     // off can mend: the least k for that comes first.
@@ -136,7 +139,10 @@ void RaceFraming::Update() {
         hadPose_ = true;
         // The blob as big as it is easing to: a slider pulled up at once grows it faster than the follow
         // camera glides back to its size's place.
-        std::vector<Bounds> boxes{mine, GrownAsSet(mine)};
+        // In this order: the blob now and as grown, then the opponent now and soon; a frame's fits take
+        // the first few of them.
+        std::array<Bounds, kMostBoxes> boxes{mine, GrownAsSet(mine)};
+        int n = 2;
         if (racing) {
             Bounds opp;
             if (MeshBounds(*ai->gameObject(), opp, true)) {
@@ -155,14 +161,13 @@ void RaceFraming::Update() {
                 soon.center.z += leadRate_ * kLookAhead;
                 soon.extents += glm::max(sizeRate_, Vector3(0.f)) * (0.5f * kLookAhead);
                 if (lead > -closeBehind && lead < closeDistance) {
-                    boxes.push_back(opp);
-                    boxes.push_back(soon);
+                    boxes[n++] = opp;
+                    boxes[n++] = soon;
                 }
                 // Fallen behind: drawn only while the whole opponent is in view.
                 DrawOpponent(lead > -0.5f || NeededFor(opp) <= 0.f);
             }
         }
-        const int n = int(boxes.size());
         target = FitAll(base, pose.rotation, pose.fieldOfView, boxes.data(), n);
         // The follow camera gliding to another size's place (closer in for a shrinking blob) is met ahead
         // of time as well.
@@ -170,9 +175,7 @@ void RaceFraming::Update() {
         if (next.pull > target.pull) target = next;
         // What is on screen right now, and the blob at the size it grows to within a few frames, is never
         // cut while the glide catches up: the camera steps back with a blob that pops up in size.
-        std::vector<Bounds> now{boxes[0], boxes[1]};
-        if (racing && boxes.size() > 2) now.push_back(boxes[2]);
-        now_ = FitAll(base, pose.rotation, pose.fieldOfView, now.data(), int(now.size()));
+        now_ = FitAll(base, pose.rotation, pose.fieldOfView, boxes.data(), std::min(n, 3));
     } else {
         hadPose_ = false;
         behindRate_ = Vector3(0.f);

@@ -8,8 +8,6 @@
 // worked out from the follow camera's own pose, so a blend into it (after the race's camera flight) does
 // not feed back into how far it backs off. An opponent that falls behind the blob is not drawn while the
 // screen's edge would cut it: it leaves the picture instead of passing the camera as a giant torso.
-#include <vector>
-
 #include "platform/camerarig/virtual_camera.hpp"
 #include "platform/content/component_decl.hpp"
 #include "platform/core/component.hpp"
@@ -53,6 +51,7 @@ private:
     Bounds GrownAsSet(const Bounds& mine) const;
 
     static constexpr float kLookAhead = 0.5f;  // seconds
+    static constexpr int kMostBoxes = 4;       // the blob now and grown, the opponent now and soon
 
     Ref<CameraOffset> offset_;  // this framing's own extension, beside the one HightAdjust drives
     Ref<VirtualCamera> camera_;
@@ -63,7 +62,6 @@ private:
     float lastLead_ = 0.f, leadRate_ = 0.f;  // the opponent's lead on the blob and how fast it changes
     Vector3 lastSize_{0.f}, sizeRate_{0.f};  // the opponent's size and how fast it grows (walls, stairs)
     Vector3 lastBehind_{0.f}, behindRate_{0.f};  // the follow camera from the blob, and how fast that changes
-    mutable std::vector<Vector3> corners_;  // FitAll's scratch, kept to spare an allocation a frame
     bool hadLead_ = false, hadPose_ = false;
     bool opponentHidden_ = false;
 };

@@ -133,8 +133,8 @@ const CameraPose& VirtualCamera::UpdatePose() {
     // Every extension adds its shift (one per behaviour that moves the camera: aspect, race framing).
     CameraCollider* collider = nullptr;
     for (const auto& c : gameObject()->components()) {
-        if (auto* ext = dynamic_cast<const CameraOffset*>(c.get()); ext && ext->enabled()) pos += rot * ext->offset;
-        if (auto* col = dynamic_cast<CameraCollider*>(c.get()); col && col->enabled()) collider = col;
+        if (auto* ext = detail::CastComponent<CameraOffset>(c.get()); ext && ext->enabled()) pos += rot * ext->offset;
+        if (auto* col = detail::CastComponent<CameraCollider>(c.get()); col && col->enabled()) collider = col;
     }
     wanted_ = pos;
     // Clearing the sight comes last, so it holds for the shifted pose too.
