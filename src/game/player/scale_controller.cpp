@@ -55,13 +55,13 @@ PlayerAnimationController* ScaleController::Animation(PlayerMovement* runner) co
 void ScaleController::Start() { _ScaleFactor = kStartSize; }
 
 float ScaleController::scaleAsked() const {
-    const float v = CanScale ? (Enemyhit ? _value : SliderValue()) : _ScaleFactor;
-    return math::Clamp(v, 0.05f, 1.f) * ScaleMuliplayer;
+    const float v = CanScale ? FactorAsked() : _ScaleFactor;
+    return math::Clamp(v, kLeastFactor, 1.f) * ScaleMuliplayer;
 }
 
 void ScaleController::Update() {
     if (!CanScale) return;
-    _ScaleFactor = Enemyhit ? _value : SliderValue();
+    _ScaleFactor = FactorAsked();
     UpdatePlayerScaleSmooth(Time::deltaTime * ScaleSpeed);
 }
 
@@ -71,7 +71,7 @@ void ScaleController::_ResetValues() {
 }
 
 void ScaleController::UpdatePlayerScaleSmooth(float InterpolateTime) {
-    _ScaleFactor = math::Clamp(_ScaleFactor, 0.05f, 1.f);
+    _ScaleFactor = math::Clamp(_ScaleFactor, kLeastFactor, 1.f);
     _playerScale = Vector3(_ScaleFactor);
     float t = math::Clamp01(InterpolateTime);
     Transform* tr = transform();

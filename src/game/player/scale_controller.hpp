@@ -57,6 +57,9 @@ public:
     float scaleAsked() const;
 
 private:
+    // The factor the size step eases to (before its clamp): the enemy's hold, else the slider.
+    float FactorAsked() const { return Enemyhit ? _value : SliderValue(); }
+    static constexpr float kLeastFactor = 0.05f;  // the smallest the size step eases to
     float SliderValue() const;
     void SetSliderValue(float v);
     GameObject* SliderPanel() const;
