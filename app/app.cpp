@@ -215,18 +215,6 @@ void InstallScriptVerbs(Script& script) {
     });
 }
 
-}  // namespace
-
-SizeBot* AddAutoplay(Engine& engine, float fixedSize) {
-    GameObject* go = engine.CreateGameObject("Autoplay");
-    engine.DontDestroyOnLoad(go);
-    auto* bot = go->AddComponent<SizeBot>();
-    bot->fixedSize = fixedSize;
-    return bot;
-}
-
-namespace {
-
 // What a replay takes from its recording: the run as it was recorded, whatever this command line says.
 void TakeStart(Options& o, const RecordingHeader& h) {
     o.seed = h.seed;

@@ -8,11 +8,6 @@
 #include "platform/content/content.hpp"
 #include "platform/ui/input_log.hpp"
 
-namespace jd {
-class Engine;
-class SizeBot;
-}  // namespace jd
-
 namespace jd::app {
 
 struct Screenshot {
@@ -76,10 +71,6 @@ struct GetPosOptions {
     double fps = 50.0;
     unsigned long long seed = 1;
 };
-
-// The autoplay bot on a scene-surviving object (fixedSize < 0: it reads levels). The engine itself is
-// started by platform/registration/start_up.hpp.
-SizeBot* AddAutoplay(Engine& engine, float fixedSize = -1.f);
 
 // Where the preference store, events.jsonl and logs live: --data, $XDG_DATA_HOME/jellydash,
 // ~/.local/share/jellydash.

@@ -117,9 +117,7 @@ struct Game : bench::GameEngine {
 void PlayRow(benchmark::State& state, bool race) {
     LogCounter logs;
     Game game(int(state.range(0)), race);
-    GameObject* botObject = game.engine->CreateGameObject("Autoplay");
-    game.engine->DontDestroyOnLoad(botObject);
-    botObject->AddComponent<SizeBot>();
+    AddAutoplay(*game.engine);
     auto restart = [&] { return game.Load() && (game.Frames(30), game.Start()); };
     if (!restart()) {
         state.SkipWithError("the level did not start a run");

@@ -81,9 +81,7 @@ struct Game : bench::GameEngine {
 void BM_RealLevel(benchmark::State& state) {
     LogCounter logs;
     Game game;
-    GameObject* botObject = game.engine->CreateGameObject("Autoplay");
-    game.engine->DontDestroyOnLoad(botObject);
-    botObject->AddComponent<SizeBot>();
+    AddAutoplay(*game.engine);
     if (!game.LoadAndStart()) {
         state.SkipWithError("the game scene did not start a run after four taps");
         return;

@@ -11,6 +11,7 @@
 #include "game/player/scale_controller.hpp"
 #include "game/ui/treasure_hunt_panel.hpp"
 #include "game/ui/ui_manager.hpp"
+#include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/time.hpp"
 #include "platform/ui/selectable.hpp"
@@ -216,6 +217,14 @@ void SizeBot::Update() {
     // A hand can only move the slider the player sees (not during a fight or a treasure's offer).
     if (!slider->IsActive() || !slider->IsInteractable()) return;
     if (std::abs(slider->value() - v) > 1e-4f) slider->SetValue(v);
+}
+
+SizeBot* AddAutoplay(Engine& engine, float fixedSize) {
+    GameObject* go = engine.CreateGameObject("Autoplay");
+    engine.DontDestroyOnLoad(go);
+    auto* bot = go->AddComponent<SizeBot>();
+    bot->fixedSize = fixedSize;
+    return bot;
 }
 
 }  // namespace jd

@@ -15,6 +15,8 @@
 
 namespace jd {
 
+class Engine;
+
 // Who moves the slider, written as `bot` (`bot:REST`: resting at REST between hazards), `fixed:V`,
 // `alternate:A,B,SECONDS`, `random:SECONDS` or `react:REST,TO,SECONDS`.
 struct SizePolicy {
@@ -77,5 +79,9 @@ private:
     float movingFor_ = 0.f;
     bool switched_ = false;
 };
+
+// The autoplay bot on a scene-surviving object of its own, as `--autoplay` starts it (fixedSize < 0: it
+// reads the levels; else it holds the slider there).
+SizeBot* AddAutoplay(Engine& engine, float fixedSize = -1.f);
 
 }  // namespace jd

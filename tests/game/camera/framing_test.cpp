@@ -20,6 +20,23 @@ struct Shape {
     const char* name;
     int w, h;
 } const kShapes[] = {{"9:16", 540, 960}, {"9:19.5", 540, 1170}, {"3:4", 720, 960}};
+
+// The HUD items a box on screen overlaps, by what they draw now.
+std::vector<std::string> HudItemsUnder(const test::ScreenBox& box) {
+    const Rect px(box.xMin * float(Screen::width), box.yMin * float(Screen::height), box.width() * float(Screen::width),
+                  box.height() * float(Screen::height));
+    std::vector<std::string> out;
+    for (const char* item : test::kHudItems)
+        for (const Rect& r : test::Footprint(ui::FindByPath(item), false))
+            if (test::Overlap(px, r)) out.push_back(item);
+    return out;
+}
+
+// Plays through a race's camera flight (ten seconds at most); false when it has not ended.
+bool PassTheFlight(test::GameScene& g) {
+    for (int i = 0; i < 60 * 10 && g.gm()->isAiLevel; ++i) g.Frames(1);
+    return !g.gm()->isAiLevel;
+}
 }  // namespace
 
 // At every size the blob stays between a tenth and a quarter of the screen's height, whole on screen,
@@ -140,8 +157,7 @@ TEST(FramingTest, TheOpponentStaysInViewAndClearOfTheHudWhileItLeads) {
         ProgressionHandler::count = 4;  // the next level is a race
         ASSERT_TRUE(g.Load());
         ASSERT_TRUE(g.gm()->isAiLevel);
-        for (int i = 0; i < 60 * 10 && g.gm()->isAiLevel; ++i) g.Frames(1);
-        ASSERT_FALSE(g.gm()->isAiLevel) << "the flight ended";
+        ASSERT_TRUE(PassTheFlight(g)) << "the flight ended";
         ASSERT_TRUE(g.Slider(v));
         ASSERT_TRUE(g.Start());
         GameObject* ai = ui::FindByPath("AIPlayer");
@@ -158,10 +174,8 @@ TEST(FramingTest, TheOpponentStaysInViewAndClearOfTheHudWhileItLeads) {
             SCOPED_TRACE(testing::Message() << "after " << step * 0.25 << " s, opponent " << box.xMin << ".." << box.xMax
                                             << " x " << box.yMin << ".." << box.yMax);
             EXPECT_TRUE(box.Inside());
-            const Rect px(box.xMin * float(Screen::width), box.yMin * float(Screen::height),
-                          box.width() * float(Screen::width), box.height() * float(Screen::height));
-            for (const char* item : test::kHudItems)
-                for (const Rect& r : test::Footprint(ui::FindByPath(item), false)) EXPECT_FALSE(test::Overlap(px, r)) << item;
+            const std::vector<std::string> covered = HudItemsUnder(box);
+            EXPECT_TRUE(covered.empty()) << covered.front();
             ++seen;
         }
         EXPECT_GE(seen, 16) << "the opponent leads for at least four seconds after the flight";
@@ -215,10 +229,9 @@ std::vector<RaceMoment> WatchRace(const Shape& shape, int row, float v) {
     ProgressionHandler::count = 4;  // the next level is a race
     const bool started = [&] {
         if (!g.Load()) return false;
-        for (int i = 0; i < 60 * 10 && g.gm()->isAiLevel; ++i) g.Frames(1);
-        if (g.gm()->isAiLevel) return false;
+        if (!PassTheFlight(g)) return false;
         if (v < 0.f) {
-            g.engine.CreateGameObject("Autoplay")->AddComponent<SizeBot>()->startAfter = 0.f;
+            AddAutoplay(g.engine)->startAfter = 0.f;
             g.Frames(3);
         } else if (!g.Slider(v)) {
             return false;
@@ -245,11 +258,7 @@ std::vector<RaceMoment> WatchRace(const Shape& shape, int row, float v) {
         m.lead = ai->transform()->position().z - player->transform()->position().z;
         m.scale = ai->transform()->Find("Blob")->localScale().y;
         m.box = g.OnScreen(ai);
-        const Rect px(m.box.xMin * float(Screen::width), m.box.yMin * float(Screen::height),
-                      m.box.width() * float(Screen::width), m.box.height() * float(Screen::height));
-        for (const char* item : test::kHudItems)
-            for (const Rect& r : test::Footprint(ui::FindByPath(item), false))
-                if (test::Overlap(px, r)) m.covers.push_back(item);
+        m.covers = HudItemsUnder(m.box);
         seen.push_back(m);
     }
     return seen;
@@ -286,10 +295,8 @@ TEST(FramingTest, TheRaceFlightShowsTheOpponentThenBothRunners) {
                                             << box.yMin << ".." << box.yMax);
             EXPECT_TRUE(box.Inside());
             EXPECT_GE(box.height() / scale, 0.04f) << "a speck";
-            const Rect px(box.xMin * float(Screen::width), box.yMin * float(Screen::height),
-                          box.width() * float(Screen::width), box.height() * float(Screen::height));
-            for (const char* item : test::kHudItems)
-                for (const Rect& r : test::Footprint(ui::FindByPath(item), false)) EXPECT_FALSE(test::Overlap(px, r)) << item;
+            const std::vector<std::string> covered = HudItemsUnder(box);
+            EXPECT_TRUE(covered.empty()) << covered.front();
         }
         EXPECT_FALSE(g.gm()->isAiLevel) << "the flight ended";
         EXPECT_GE(frames, 60) << "a flight, not a cut";
@@ -439,9 +446,9 @@ TEST(FramingTest, AVehicleNeverHidesTheBlobNorHasTheCameraInside) {
             LevelManager::ForcedLevelID = c.level;
         }
         ASSERT_TRUE(g.Load());
-        for (int i = 0; i < 60 * 10 && g.gm()->isAiLevel; ++i) g.Frames(1);  // the race's camera flight
+        PassTheFlight(g);  // a race's camera flight; a level has none
         LevelManager::ForcedRaceID.reset();
-        g.engine.CreateGameObject("Autoplay")->AddComponent<SizeBot>()->startAfter = 0.f;
+        AddAutoplay(g.engine)->startAfter = 0.f;
         g.Frames(3);
         ASSERT_TRUE(g.Start());
         const std::vector<CameraObstacle*> pieces = CameraObstacle::Enabled();
