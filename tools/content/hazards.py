@@ -20,14 +20,14 @@ BLOB_HEIGHT_AT_1 = 4.0
 BLOB_WIDTH_AT_1 = 2.4  # the capsule's width at slider 1; the running blob's arms stay inside it
 CLEARANCE = 0.05
 TRAP_RELEASE_MARGIN = 0.02
-SCALE_MULTIPLIER = 4.0  # the blob's local scale at slider 1; its figure stands one unit tall at scale 1
 # The doors' and the small biters' own rule (DoorMove, SmallEnemyMovement): a blob above this size opens
 # the doors and squashes biters; one at it or below is left outside or bitten.
 PUSH_SIZE = 0.3
 
 
 def blob_height(v):
-    """How tall the blob stands at slider value `v` (it never gets smaller than at 0.05)."""
+    """How tall the blob stands at slider value `v` (it never gets smaller than at 0.05): a piece that
+    tall is overtopped by every bigger blob and not by one of `v`."""
     return BLOB_HEIGHT_AT_1 * max(v, 0.05)
 
 
@@ -39,11 +39,6 @@ def opening(fits):
     """The height of an opening that a blob of slider value `fits` runs through, and the next size up
     visibly does not: the tallest blob that fits, the margin a held blob must shrink by, a clearance."""
     return CLEARANCE + blob_height(fits + TRAP_RELEASE_MARGIN)
-
-
-def overtopped_above(v):
-    """The height of a piece that a blob bigger than `v` stands taller than, and a blob of `v` does not."""
-    return blob_height(v)
 
 STEEL = (0.82, 0.85, 0.9, 1)
 DARK = (0.22, 0.22, 0.28, 1)
@@ -137,7 +132,7 @@ def brick_wall(name, threshold, colors, rows=6, width=TRACK):
     narrow wall has fewer, wider bricks: a race has a wall every few pieces in both lanes."""
     cols = int(round(width / 0.8)) if width >= TRACK else max(3, int(width / 1.05))
     bricks = []
-    w, h, d = width / cols, overtopped_above(threshold) / rows, 0.5
+    w, h, d = width / cols, blob_height(threshold) / rows, 0.5
     # The bricks the smashing blob throws down in front of it puff when they land; the others stay
     # stacked where they stood.
     puffs = {(2, cols // 2 - 1), (3, cols // 2), (1, cols // 2 + 1)}
@@ -253,7 +248,7 @@ def leaf(name, x, yaw):
     wood, trim = (0.82, 0.46, 0.24, 1), (1.0, 0.8, 0.3, 1)
     # The push bar sits just above the biggest blob the doors leave outside: a blob that opens them
     # reaches it.
-    bar = overtopped_above(PUSH_SIZE) + 0.12
+    bar = blob_height(PUSH_SIZE) + 0.12
     # The leaves overlap in the middle and reach into the floor, and their colliders are thick: a tiny fast
     # blob would otherwise be pushed out through the far side of a thin one.
     return obj(name, pos=(x, 0, 0), rot=(0, yaw, 0), comps=[box((4.15, 3.2, 1.2), (-2.05, 1.5, 0)), {"type": "DoorMove"}],
@@ -363,8 +358,9 @@ def big_enemy(name, zone_size=0.5, width=TRACK):
         mesh("Brow", "Cube", BLACK, pos=(0, 0.23, 0.15), rot=(8, 0, 0), scale=(0.22, 0.025, 0.02))]
     # Its own file: the rig's references are relative to the figure's root.
     write("templates/hazards/parts/enemy_figure.json", figure)
-    # The brute stands as tall as a blob of the fight size (its horns above): one smaller is beaten.
-    size = zone_size * SCALE_MULTIPLIER
+    # The brute stands as tall as a blob of the fight size (its horns above): one smaller is beaten. Its
+    # figure, the blob's, is one unit tall at scale 1.
+    size = blob_height(zone_size)
     rendrer = obj("Rendrer", rot=(0, 180, 0), scale=size, kids=[{"template": "hazards/parts/enemy_figure"}])
     club = obj("Club", pos=(0.53 * size, 0.47 * size, 0.2), rot=(0, 0, -30), kids=[
         mesh("Handle", "Cylinder", (0.5, 0.3, 0.15, 1), scale=(0.18, 0.8, 0.18)),
@@ -394,7 +390,7 @@ def small_enemy(i, x, z, part):
     orange = (1.0, 0.5, 0.15, 1)
     name = "Small%d" % i
     # A biter's body is one unit tall: it stands just taller than the biggest blob it bites.
-    look = obj("Look", scale=overtopped_above(PUSH_SIZE), kids=[
+    look = obj("Look", scale=blob_height(PUSH_SIZE), kids=[
         mesh("Body", "Capsule", orange, pos=(0, 0.5, 0), scale=(0.6, 0.5, 0.6)),
         mesh("EyeL", "Sphere", WHITE, pos=(-0.12, 0.75, 0.25), scale=(0.16, 0.2, 0.1),
              kids=[mesh("Pupil", "Sphere", BLACK, pos=(0, 0, 0.4), scale=(0.5, 0.5, 0.5))]),
