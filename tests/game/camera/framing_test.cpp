@@ -186,9 +186,8 @@ TEST(FramingTest, TheOpponentStaysInViewAndClearOfTheHudWhileItLeads) {
 TEST(FramingTest, TheOpponentNeverWearsThePlayersColour) {
     for (int row = 1; row <= 3; ++row) {
         SCOPED_TRACE(testing::Message() << "race row " << row);
-        LevelManager::ForcedRaceID = row;
-        test::GameScene g;
-        ProgressionHandler::count = 4;
+        // The row goes in the setup: the scene's world puts the game's statics back first.
+        test::GameScene g({.level = row, .race = true, .load = false});
         ASSERT_TRUE(g.Load());
         ASSERT_TRUE(g.gm()->isAiLevel);
         auto* torso = ui::FindByPath("Player/Blob/Body/UpperTorso/_parent/Shape")->GetComponent<MeshRenderer>();
@@ -224,9 +223,7 @@ struct RaceMoment {
 // finishes or a minute has passed. Empty after a failure to start.
 std::vector<RaceMoment> WatchRace(const Shape& shape, int row, float v) {
     std::vector<RaceMoment> seen;
-    LevelManager::ForcedRaceID = row;
-    test::GameScene g(shape.w, shape.h);
-    ProgressionHandler::count = 4;  // the next level is a race
+    test::GameScene g({.level = row, .race = true, .load = false, .width = shape.w, .height = shape.h});
     const bool started = [&] {
         if (!g.Load()) return false;
         if (!PassTheFlight(g)) return false;
@@ -279,11 +276,8 @@ std::string Describe(const RaceMoment& m) {
 TEST(FramingTest, TheRaceFlightShowsTheOpponentThenBothRunners) {
     for (const Shape& shape : kShapes) {
         SCOPED_TRACE(shape.name);
-        LevelManager::ForcedRaceID = 1;
-        test::GameScene g(shape.w, shape.h);
-        ProgressionHandler::count = 4;
+        test::GameScene g({.level = 1, .race = true, .load = false, .width = shape.w, .height = shape.h});
         ASSERT_TRUE(g.Load());
-        LevelManager::ForcedRaceID.reset();
         GameObject* ai = ui::FindByPath("AIPlayer");
         ASSERT_NE(ai, nullptr);
         const float scale = ai->transform()->Find("Blob")->localScale().y;
